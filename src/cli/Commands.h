@@ -14,3 +14,8 @@ struct CliCommand
 inline constexpr int ExitUsage = 64;
 
 int RunSettingsCommand(const QStringList& arguments);
+int RunTagCommand(const QStringList& arguments);
+int RunRunCommand(const QStringList& arguments);
+int RunFormatsCommand(const QStringList& arguments);
+int RunInfoCommand(const QStringList& arguments);
+int RunConvertCommand(const QStringList& arguments);
