@@ -19,6 +19,3 @@ int RunRunCommand(const QStringList& arguments);
 int RunFormatsCommand(const QStringList& arguments);
 int RunInfoCommand(const QStringList& arguments);
 int RunConvertCommand(const QStringList& arguments);
-int RunFormatsCommand(const QStringList& arguments);
-int RunInfoCommand(const QStringList& arguments);
-int RunConvertCommand(const QStringList& arguments);
