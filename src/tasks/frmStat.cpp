@@ -24,7 +24,9 @@ frmStat::frmStat(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmStat"));
     setWindowTitle(QStringLiteral("Adding"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
     setWindowModality(Qt::ApplicationModal);
     m_lblStat->setObjectName(QStringLiteral("lblStat"));
     m_lblStat->setTextFormat(Qt::PlainText);

@@ -29,7 +29,9 @@ frmTurnOff::frmTurnOff(ShutdownService& shutdown, QWidget* mainWindow, QWidget* 
     setObjectName(QStringLiteral("frmTurnOff"));
     setWindowTitle(QStringLiteral("Turn Off Computer"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/AAA.svg")));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
     setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto* image = new QLabel(this);
@@ -46,7 +48,9 @@ frmTurnOff::frmTurnOff(ShutdownService& shutdown, QWidget* mainWindow, QWidget* 
     lblSeconds->setObjectName(QStringLiteral("lblSeconds"));
     auto* lblApplInfo = new QLabel(QLatin1String(Identity::ApplicationTitle), this);
     lblApplInfo->setObjectName(QStringLiteral("lblApplInfo"));
-    lblApplInfo->setFont(QFont(QStringLiteral("Tahoma"), 7));
+    QFont small(QStringLiteral("Tahoma"));
+    small.setPointSizeF(6.75);
+    lblApplInfo->setFont(small);
     m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cmdTurnOffNow->setObjectName(QStringLiteral("cmdTurnOffNow"));
     m_timer1->setObjectName(QStringLiteral("Timer1"));

@@ -332,3 +332,19 @@ TEST_F(DriverTest, ASecondConvertDuringARunIsRefused)
     EXPECT_EQ(window.ended, 1);
     EXPECT_EQ(progress(1), QStringLiteral("100%"));
 }
+
+TEST_F(DriverTest, AShortParameterStringFallsBackToTheEncoderDefaults)
+{
+    add({tone(QStringLiteral("a.wav")), tone(QStringLiteral("b.wav"))});
+    for (int row : {1, 2})
+        table.SetCell(row, TaskColumn::ConvertTo, QStringLiteral("WAV"));
+    table.SetCell(1, TaskColumn::COL_FORMAT, QStringLiteral("22050\r\n0\r\n8\r\n"));
+    table.SetCell(2, TaskColumn::COL_FORMAT, QString()); // nothing: not the settings of row 1
+    ASSERT_TRUE(runToEnd());
+    ASSERT_FALSE(window.endedWithFailure) << window.status.value(3).toStdString();
+    const QByteArray wav = contents(out(QStringLiteral("b.wav")));
+    ASSERT_GE(wav.size(), 44);
+    EXPECT_EQ(qFromLittleEndian<quint16>(wav.constData() + 22), 2);
+    EXPECT_EQ(qFromLittleEndian<quint32>(wav.constData() + 24), 44100u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(wav.constData() + 34), 16);
+}
