@@ -2,18 +2,11 @@
 
 #include "ape/Format.h"
 
-extern "C" {
-#include <libavutil/crc.h>
-}
+#include <zlib.h>
 
 namespace ape {
 
 namespace {
-
-const AVCRC* crcTable()
-{
-    return av_crc_get_table(AV_CRC_32_IEEE_LE);
-}
 
 inline int32_t readSample(const uint8_t* p, int bits)
 {
@@ -34,15 +27,17 @@ FrameEncoder::FrameEncoder(const PcmFormat& format, int level, SimdLevel simd)
     : m_format(format),
       m_blockBytes(static_cast<std::size_t>(format.bitsPerSample / 8) * format.channels),
       m_body(static_cast<std::size_t>(format.bitsPerSample / 8) * format.channels * kChunk * 4),
-      m_coder(m_body)
+      m_coder(m_body),
+      m_runner(nnRunnerFor(simd)),
+      // The reference decoder keeps the stereo predictor's sums in 64 bits at this level.
+      m_wideStereoSums(level == 5000)
 {
     const LevelStages stages = stagesForLevel(level);
     for (int c = 0; c < m_format.channels; ++c) {
         Channel& ch = m_channels[c];
-        ch.predictor = AdaptivePredictor(level == 5000);
         for (int s = 0; s < stages.count; ++s)
             ch.filters.push_back(
-                std::make_unique<NNFilter>(stages.stages[s].order, stages.stages[s].fracBits, simd));
+                std::make_unique<NNFilter>(stages.stages[s].order, stages.stages[s].fracBits));
         ch.values.resize(kChunk);
         ch.residual.resize(kChunk);
     }
@@ -63,14 +58,15 @@ void FrameEncoder::begin()
     m_lastStage1Second = 0;
     m_body.clear();
     m_coder.reset();
-    m_crc = UINT32_MAX;
+    m_crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
     m_nonZero = false;
     m_blocks = 0;
 }
 
 void FrameEncoder::add(const uint8_t* pcm, std::size_t blocks)
 {
-    m_crc = av_crc(crcTable(), m_crc, pcm, blocks * m_blockBytes);
+    // CRC-32 of the frame's PCM bytes, as a decoder recomputes it from its output.
+    m_crc = static_cast<uint32_t>(crc32_z(m_crc, pcm, blocks * m_blockBytes));
     while (blocks > 0) {
         const std::size_t n = blocks < kChunk ? blocks : kChunk;
         encodeChunk(pcm, n);
@@ -112,9 +108,9 @@ void FrameEncoder::encodeChunk(const uint8_t* pcm, std::size_t blocks)
     if (m_format.channels == 1) {
         Channel& ch = m_channels[0];
         ch.stage1.process(ch.values.data(), ch.values.data(), blocks);
-        ch.predictor.process(ch.values.data(), nullptr, ch.residual.data(), blocks);
+        ch.predictor.processMono(ch.values.data(), ch.residual.data(), blocks);
         for (auto& f : ch.filters)
-            f->process(ch.residual.data(), blocks);
+            runNNFilter(m_runner, *f, ch.residual.data(), blocks);
         const int32_t* r = ch.residual.data();
         for (std::size_t i = 0; i < blocks; ++i)
             encodeResidual(m_coder, ch.model, r[i]);
@@ -131,14 +127,16 @@ void FrameEncoder::encodeChunk(const uint8_t* pcm, std::size_t blocks)
             m_crossInput[i] = second.values[i - 1];
         m_lastStage1Second = second.values[blocks - 1];
 
-        first.predictor.process(first.values.data(), m_crossInput.data(), first.residual.data(),
-                                blocks);
-        second.predictor.process(second.values.data(), first.values.data(),
-                                 second.residual.data(), blocks);
-        for (auto& f : first.filters)
-            f->process(first.residual.data(), blocks);
-        for (auto& f : second.filters)
-            f->process(second.residual.data(), blocks);
+        AdaptivePredictor::processStereo(
+            {&first.predictor, first.values.data(), m_crossInput.data(), first.residual.data()},
+            {&second.predictor, second.values.data(), first.values.data(), second.residual.data()},
+            blocks, m_wideStereoSums);
+        // Both channels' filters run in lockstep: their independent work overlaps.
+        for (std::size_t s = 0; s < first.filters.size(); ++s) {
+            NNState* states[2] = {&first.filters[s]->state(), &second.filters[s]->state()};
+            int32_t* data[2] = {first.residual.data(), second.residual.data()};
+            m_runner(states, data, 2, blocks);
+        }
 
         const int32_t* r0 = first.residual.data();
         const int32_t* r1 = second.residual.data();
@@ -153,7 +151,7 @@ void FrameEncoder::encodeChunk(const uint8_t* pcm, std::size_t blocks)
 FrameBytes FrameEncoder::finish()
 {
     FrameBytes out{};
-    const uint32_t crc = ~m_crc >> 1;
+    const uint32_t crc = m_crc >> 1;
     std::size_t n = 0;
     auto putWord = [&](uint32_t w) {
         out.header[n++] = static_cast<uint8_t>(w >> 24);

@@ -57,6 +57,8 @@ private:
 
     ByteSink m_body;
     RangeEncoder m_coder;
+    NNRunner m_runner;
+    bool m_wideStereoSums;
     uint32_t m_crc = 0;
     bool m_nonZero = false;
     std::size_t m_blocks = 0;

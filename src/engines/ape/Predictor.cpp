@@ -18,6 +18,66 @@ inline int32_t wrap32(uint64_t x)
 
 constexpr int64_t kInitialCoeffA[4] = {360, 317, -109, 98};
 
+// One stereo prediction step of one channel.
+template <bool Wide>
+inline int32_t stereoStep(AdaptivePredictor::State& s, int64_t value, int64_t cross)
+{
+    // The newest difference of the cross input enters before the prediction.
+    s.crossDiff[3] = s.crossDiff[2];
+    s.crossDiff[2] = s.crossDiff[1];
+    s.crossDiff[1] = s.crossDiff[0];
+    s.crossDiff[0] = cross - s.lastCross;
+    s.lastCross = cross;
+
+    const int64_t* h = s.histA;
+    const int64_t* g = s.crossDiff;
+    const int64_t predictionA = h[0] * s.coeffA[0] + h[1] * s.coeffA[1] + h[2] * s.coeffA[2] +
+                                h[3] * s.coeffA[3];
+    const int64_t predictionB = cross * s.coeffB[0] + g[0] * s.coeffB[1] + g[1] * s.coeffB[2] +
+                                g[2] * s.coeffB[3] + g[3] * s.coeffB[4];
+    int64_t out;
+    if constexpr (Wide) {
+        out = value - ((predictionA + (predictionB >> 1)) >> 10);
+    } else {
+        // Both sums and their combination wrap at 32 bits.
+        const uint32_t sumA = static_cast<uint32_t>(predictionA);
+        const int32_t sumB = wrap32(static_cast<uint64_t>(predictionB));
+        const int32_t sum = wrap32(sumA + static_cast<uint32_t>(sumB >> 1));
+        out = wrap32(static_cast<uint64_t>(value) - static_cast<uint32_t>(sum >> 10));
+    }
+
+    const int32_t sign = signOf(out);
+    s.coeffA[0] += signOf(h[0]) * sign;
+    s.coeffA[1] += signOf(h[1]) * sign;
+    s.coeffA[2] += signOf(h[2]) * sign;
+    s.coeffA[3] += signOf(h[3]) * sign;
+    s.coeffB[0] += signOf(cross) * sign;
+    s.coeffB[1] += signOf(g[0]) * sign;
+    s.coeffB[2] += signOf(g[1]) * sign;
+    s.coeffB[3] += signOf(g[2]) * sign;
+    s.coeffB[4] += signOf(g[3]) * sign;
+
+    s.histA[3] = s.histA[2];
+    s.histA[2] = s.histA[1];
+    s.histA[1] = value - s.histA[0];
+    s.histA[0] = value;
+    return static_cast<int32_t>(out);
+}
+
+template <bool Wide>
+void runStereo(const AdaptivePredictor::Channel& c0, const AdaptivePredictor::Channel& c1,
+               AdaptivePredictor::State& s0, AdaptivePredictor::State& s1, std::size_t count)
+{
+    AdaptivePredictor::State a = s0;
+    AdaptivePredictor::State b = s1;
+    for (std::size_t i = 0; i < count; ++i) {
+        c0.residual[i] = stereoStep<Wide>(a, c0.own[i], c0.cross[i]);
+        c1.residual[i] = stereoStep<Wide>(b, c1.own[i], c1.cross[i]);
+    }
+    s0 = a;
+    s1 = b;
+}
+
 } // namespace
 
 void Stage1Filter::process(const int32_t* in, int32_t* out, std::size_t count)
@@ -34,34 +94,18 @@ void Stage1Filter::process(const int32_t* in, int32_t* out, std::size_t count)
 
 void AdaptivePredictor::reset()
 {
-    for (int i = 0; i < 4; ++i) {
-        m_coeffA[i] = kInitialCoeffA[i];
-        m_histA[i] = 0;
-        m_crossDiff[i] = 0;
-    }
-    for (int i = 0; i < 5; ++i)
-        m_coeffB[i] = 0;
-    m_lastCross = 0;
+    m_state = State{};
+    for (int i = 0; i < 4; ++i)
+        m_state.coeffA[i] = kInitialCoeffA[i];
 }
 
-void AdaptivePredictor::process(const int32_t* own, const int32_t* cross, int32_t* residual,
-                                std::size_t count)
-{
-    if (cross && m_wideSums)
-        runStereo<true>(own, cross, residual, count);
-    else if (cross)
-        runStereo<false>(own, cross, residual, count);
-    else
-        runMono(own, residual, count);
-}
-
-void AdaptivePredictor::runMono(const int32_t* own, int32_t* residual, std::size_t count)
+void AdaptivePredictor::processMono(const int32_t* own, int32_t* residual, std::size_t count)
 {
     // Sums wrap at 32 bits.
-    uint32_t a0 = static_cast<uint32_t>(m_coeffA[0]), a1 = static_cast<uint32_t>(m_coeffA[1]),
-             a2 = static_cast<uint32_t>(m_coeffA[2]), a3 = static_cast<uint32_t>(m_coeffA[3]);
-    int32_t h0 = static_cast<int32_t>(m_histA[0]), h1 = static_cast<int32_t>(m_histA[1]),
-            h2 = static_cast<int32_t>(m_histA[2]), h3 = static_cast<int32_t>(m_histA[3]);
+    uint32_t a0 = static_cast<uint32_t>(m_state.coeffA[0]), a1 = static_cast<uint32_t>(m_state.coeffA[1]),
+             a2 = static_cast<uint32_t>(m_state.coeffA[2]), a3 = static_cast<uint32_t>(m_state.coeffA[3]);
+    int32_t h0 = static_cast<int32_t>(m_state.histA[0]), h1 = static_cast<int32_t>(m_state.histA[1]),
+            h2 = static_cast<int32_t>(m_state.histA[2]), h3 = static_cast<int32_t>(m_state.histA[3]);
 
     for (std::size_t i = 0; i < count; ++i) {
         const uint32_t prediction = static_cast<uint32_t>(h0) * a0 + static_cast<uint32_t>(h1) * a1 +
@@ -83,73 +127,23 @@ void AdaptivePredictor::runMono(const int32_t* own, int32_t* residual, std::size
         h0 = value;
     }
 
-    m_coeffA[0] = static_cast<int32_t>(a0);
-    m_coeffA[1] = static_cast<int32_t>(a1);
-    m_coeffA[2] = static_cast<int32_t>(a2);
-    m_coeffA[3] = static_cast<int32_t>(a3);
-    m_histA[0] = h0;
-    m_histA[1] = h1;
-    m_histA[2] = h2;
-    m_histA[3] = h3;
+    m_state.coeffA[0] = static_cast<int32_t>(a0);
+    m_state.coeffA[1] = static_cast<int32_t>(a1);
+    m_state.coeffA[2] = static_cast<int32_t>(a2);
+    m_state.coeffA[3] = static_cast<int32_t>(a3);
+    m_state.histA[0] = h0;
+    m_state.histA[1] = h1;
+    m_state.histA[2] = h2;
+    m_state.histA[3] = h3;
 }
 
-template <bool Wide>
-void AdaptivePredictor::runStereo(const int32_t* own, const int32_t* cross, int32_t* residual,
-                                  std::size_t count)
+void AdaptivePredictor::processStereo(const Channel& first, const Channel& second,
+                                      std::size_t count, bool wideSums)
 {
-    int64_t a0 = m_coeffA[0], a1 = m_coeffA[1], a2 = m_coeffA[2], a3 = m_coeffA[3];
-    int64_t b0 = m_coeffB[0], b1 = m_coeffB[1], b2 = m_coeffB[2], b3 = m_coeffB[3],
-            b4 = m_coeffB[4];
-    int64_t h0 = m_histA[0], h1 = m_histA[1], h2 = m_histA[2], h3 = m_histA[3];
-    int64_t g1 = m_crossDiff[0], g2 = m_crossDiff[1], g3 = m_crossDiff[2], g4 = m_crossDiff[3];
-    int64_t lastCross = m_lastCross;
-
-    for (std::size_t i = 0; i < count; ++i) {
-        const int64_t g0 = cross[i];
-        // The newest difference of the cross input enters before the prediction.
-        g4 = g3;
-        g3 = g2;
-        g2 = g1;
-        g1 = g0 - lastCross;
-        lastCross = g0;
-
-        int64_t predictionA = h0 * a0 + h1 * a1 + h2 * a2 + h3 * a3;
-        int64_t predictionB = g0 * b0 + g1 * b1 + g2 * b2 + g3 * b3 + g4 * b4;
-        const int64_t value = own[i];
-        int64_t out;
-        if constexpr (Wide) {
-            out = value - ((predictionA + (predictionB >> 1)) >> 10);
-        } else {
-            // Both sums and their combination wrap at 32 bits.
-            const uint32_t sumA = static_cast<uint32_t>(predictionA);
-            const int32_t sumB = wrap32(static_cast<uint64_t>(predictionB));
-            const int32_t sum = wrap32(sumA + static_cast<uint32_t>(sumB >> 1));
-            out = wrap32(static_cast<uint64_t>(value) - static_cast<uint32_t>(sum >> 10));
-        }
-        residual[i] = static_cast<int32_t>(out);
-
-        const int32_t s = signOf(out);
-        a0 += signOf(h0) * s;
-        a1 += signOf(h1) * s;
-        a2 += signOf(h2) * s;
-        a3 += signOf(h3) * s;
-        b0 += signOf(g0) * s;
-        b1 += signOf(g1) * s;
-        b2 += signOf(g2) * s;
-        b3 += signOf(g3) * s;
-        b4 += signOf(g4) * s;
-
-        h3 = h2;
-        h2 = h1;
-        h1 = value - h0;
-        h0 = value;
-    }
-
-    m_coeffA[0] = a0; m_coeffA[1] = a1; m_coeffA[2] = a2; m_coeffA[3] = a3;
-    m_coeffB[0] = b0; m_coeffB[1] = b1; m_coeffB[2] = b2; m_coeffB[3] = b3; m_coeffB[4] = b4;
-    m_histA[0] = h0; m_histA[1] = h1; m_histA[2] = h2; m_histA[3] = h3;
-    m_crossDiff[0] = g1; m_crossDiff[1] = g2; m_crossDiff[2] = g3; m_crossDiff[3] = g4;
-    m_lastCross = lastCross;
+    if (wideSums)
+        runStereo<true>(first, second, first.predictor->m_state, second.predictor->m_state, count);
+    else
+        runStereo<false>(first, second, first.predictor->m_state, second.predictor->m_state, count);
 }
 
 } // namespace ape

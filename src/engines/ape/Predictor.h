@@ -23,28 +23,34 @@ private:
 
 class AdaptivePredictor {
 public:
-    explicit AdaptivePredictor(bool wideStereoSums = false) : m_wideSums(wideStereoSums)
-    {
-        reset();
-    }
+    AdaptivePredictor() { reset(); }
     void reset();
 
-    // own: stage-1 values of this channel; cross: the cross-channel input for the same
-    // positions (nullptr for mono); residual: output. All arrays hold `count` values.
-    void process(const int32_t* own, const int32_t* cross, int32_t* residual, std::size_t count);
+    // Mono: own holds the stage-1 values, residual receives the prediction errors.
+    void processMono(const int32_t* own, int32_t* residual, std::size_t count);
+
+    // Stereo: both channels at once (their work overlaps). For each channel, own holds its
+    // stage-1 values and cross the cross-channel input at the same positions.
+    struct Channel {
+        AdaptivePredictor* predictor;
+        const int32_t* own;
+        const int32_t* cross;
+        int32_t* residual;
+    };
+    static void processStereo(const Channel& first, const Channel& second, std::size_t count,
+                              bool wideSums);
+
+    // The state of one channel, copied into locals by the loops.
+    struct State {
+        int64_t coeffA[4];
+        int64_t coeffB[5];
+        int64_t histA[4];     // previous value, then its last three first differences
+        int64_t crossDiff[4]; // last four first differences of the cross input
+        int64_t lastCross;    // previous cross value
+    };
 
 private:
-    void runMono(const int32_t* own, int32_t* residual, std::size_t count);
-    template <bool Wide>
-    void runStereo(const int32_t* own, const int32_t* cross, int32_t* residual, std::size_t count);
-
-    bool m_wideSums;
-
-    int64_t m_coeffA[4];
-    int64_t m_coeffB[5];
-    int64_t m_histA[4];     // previous value, then its last three first differences
-    int64_t m_crossDiff[4]; // last four first differences of the cross input
-    int64_t m_lastCross;    // previous cross value
+    State m_state;
 };
 
 } // namespace ape

@@ -30,25 +30,6 @@ void RangeEncoder::reset()
     m_buffer = 0;
 }
 
-void RangeEncoder::shiftByte()
-{
-    if (m_low < (0xFFu << kShift)) {
-        m_out.put(static_cast<uint8_t>(m_buffer));
-        m_out.putRepeated(0xFF, m_pending);
-        m_pending = 0;
-        m_buffer = (m_low >> kShift) & 0xFF;
-    } else if (m_low & kTop) {
-        m_out.put(static_cast<uint8_t>(m_buffer + 1));
-        m_out.putRepeated(0x00, m_pending);
-        m_pending = 0;
-        m_buffer = (m_low >> kShift) & 0xFF;
-    } else {
-        ++m_pending;
-    }
-    m_low = (m_low << 8) & (kTop - 1);
-    m_range <<= 8;
-}
-
 void RangeEncoder::finish()
 {
     normalize();

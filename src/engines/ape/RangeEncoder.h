@@ -45,7 +45,33 @@ private:
         while (m_range <= kBottom)
             shiftByte();
     }
-    void shiftByte();
+
+    // Moves the top byte of `low` out: written at once, or held back while a carry could
+    // still change it (a run of 0xFF bytes).
+    void shiftByte()
+    {
+        if (m_low < (0xFFu << kShift)) {
+            m_out.put(static_cast<uint8_t>(m_buffer));
+            if (m_pending != 0)
+                flushPending(0xFF);
+            m_buffer = m_low >> kShift;
+        } else if (m_low & kTop) {
+            m_out.put(static_cast<uint8_t>(m_buffer + 1));
+            if (m_pending != 0)
+                flushPending(0x00);
+            m_buffer = (m_low >> kShift) & 0xFF;
+        } else {
+            ++m_pending;
+        }
+        m_low = (m_low << 8) & (kTop - 1);
+        m_range <<= 8;
+    }
+
+    void flushPending(uint8_t byte)
+    {
+        m_out.putRepeated(byte, m_pending);
+        m_pending = 0;
+    }
 
     ByteSink& m_out;
     uint32_t m_low = 0;
