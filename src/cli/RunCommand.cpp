@@ -80,7 +80,10 @@ int RunRunCommand(const QStringList& arguments)
     bool optionsEnd = false;
     QStringList files;
     for (const QString& a : arguments) {
-        if (!optionsEnd && a == QStringLiteral("--overwrite")) {
+        if (!optionsEnd && (a == QStringLiteral("--help") || a == QStringLiteral("-h"))) {
+            usage();
+            return 0;
+        } else if (!optionsEnd && a == QStringLiteral("--overwrite")) {
             overwrite = true;
         } else if (!optionsEnd && a == QStringLiteral("--")) {
             optionsEnd = true;
