@@ -19,3 +19,5 @@ int RunRunCommand(const QStringList& arguments);
 int RunFormatsCommand(const QStringList& arguments);
 int RunInfoCommand(const QStringList& arguments);
 int RunConvertCommand(const QStringList& arguments);
+int RunCdCommand(const QStringList& arguments);
+int RunRipCommand(const QStringList& arguments);

@@ -16,6 +16,8 @@ constexpr CliCommand commands[] = {
     {"formats", "   target formats, WMA codecs and formats with their indices", &RunFormatsCommand},
     {"info", "FILE   prints duration_ms=N; exit 2 when unreadable", &RunInfoCommand},
     {"convert", "SRC DEST --to wav|mp3|wma|ogg|ape [options]   convert one file", &RunConvertCommand},
+    {"cd", "SOURCE   lists the tracks of a disc: number, length, Audio/Data", &RunCdCommand},
+    {"rip", "SOURCE --to FMT --prefix PREFIX [--tracks 1,3-5] [options]   rip CD tracks", &RunRipCommand},
     {"tag", "show FILE | set FILE [--v1|--v2|--both] --title ...   read and write ID3 tags", &RunTagCommand},
     {"run", "[--overwrite] FILE...   add the files as tasks and convert them", &RunRunCommand},
 };

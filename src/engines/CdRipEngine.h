@@ -26,6 +26,8 @@ public:
     // Drive names, position = drive index: the paths listed in TREMOLUX_CD_DEVICES (device
     // nodes or .cue files, separated by ':' or ';') when it is set, else the detected drives.
     QStringList Drives() const;
+    // Adds a device or .cue path to the end of the drive list (once) and gives its index.
+    int UseDrive(const QString& path);
     // Reads the table of contents of the disc in that drive; false when no disc could be read.
     bool OpenDrive(int driveIndex);
     bool HasAudioTracks() const;
@@ -65,4 +67,5 @@ private:
     struct Job;
     std::unique_ptr<Disc> m_disc;
     std::unique_ptr<Job> m_job;
+    QStringList m_extraDrives;
 };

@@ -80,6 +80,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 Probe ProbeFile(const QString& path)
 {
     Probe p;
+    av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* fmt = nullptr;
     if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return p;

@@ -1,8 +1,10 @@
 // tremolux-cli's engine commands, run as a user's script runs them.
 #include "AudioFixtures.h"
+#include "DiscImage.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -126,6 +128,32 @@ TEST(EngineCli, InterruptStopsTheJobAndLeavesNoPartialFile)
     EXPECT_EQ(p.exitCode(), 130);
     EXPECT_EQ(FileBytes(dest), QByteArray("keep me"));
     EXPECT_EQ(FolderEntries(dir.path()), before);
+}
+
+TEST(EngineCli, CdListsTracksAndRipPicksThem)
+{
+    DiscImage disc;
+    Cli cli;
+    ASSERT_EQ(cli.run({QStringLiteral("cd"), disc.cue}), 0) << cli.err.toStdString();
+    EXPECT_EQ(cli.out, QStringLiteral("1 00:02 Audio\n2 00:02 Audio\n3 00:01 Data\n"));
+    EXPECT_EQ(cli.run({QStringLiteral("cd"), disc.dir.filePath(QStringLiteral("none.cue"))}), 1);
+
+    const QString prefix = disc.dir.filePath(QStringLiteral("rip "));
+    ASSERT_EQ(cli.run({QStringLiteral("rip"), disc.cue, QStringLiteral("--to"), QStringLiteral("wav"), QStringLiteral("--prefix"), prefix,
+                       QStringLiteral("--tracks"), QStringLiteral("2")}), 0) << cli.err.toStdString();
+    EXPECT_EQ(WavData(prefix + QStringLiteral("2.wav")), disc.track(2));
+    EXPECT_FALSE(QFile::exists(prefix + QStringLiteral("1.wav")));
+
+    // Without --tracks every audio track; a data track asked for fails the run there.
+    ASSERT_EQ(cli.run({QStringLiteral("rip"), disc.cue, QStringLiteral("--to"), QStringLiteral("mp3"), QStringLiteral("--prefix"), prefix}), 0);
+    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("1.mp3")));
+    EXPECT_TRUE(QFile::exists(prefix + QStringLiteral("2.mp3")));
+    EXPECT_EQ(cli.run({QStringLiteral("rip"), disc.cue, QStringLiteral("--to"), QStringLiteral("ogg"), QStringLiteral("--prefix"), prefix,
+                       QStringLiteral("--tracks"), QStringLiteral("1-3")}), 1);
+    EXPECT_TRUE(cli.err.contains(QStringLiteral("data track")));
+    EXPECT_FALSE(QFile::exists(prefix + QStringLiteral("3.ogg")));
+    EXPECT_EQ(cli.run({QStringLiteral("rip"), disc.cue, QStringLiteral("--to"), QStringLiteral("ogg"), QStringLiteral("--prefix"), prefix,
+                       QStringLiteral("--tracks"), QStringLiteral("2,7")}), 64);
 }
 
 } // namespace
