@@ -6,7 +6,7 @@
 
 namespace {
 
-struct ColumnSpec
+struct ColumnDefinition
 {
     const char* key;
     const char* header;  // used when entry is 0
@@ -15,7 +15,7 @@ struct ColumnSpec
 };
 
 // Visible columns keep their keys; hidden ones have none and show their name as header.
-constexpr std::array<ColumnSpec, TaskColumn::Count> specs{{
+constexpr std::array<ColumnDefinition, TaskColumn::Count> definitions{{
     {"ACT", "", 0, 32},
     {"File", "", 101, 180},
     {"Time", "Time", 0, 80},
@@ -49,7 +49,7 @@ TaskColumnInfo ColumnInfo(int column)
 {
     if (column < 1 || column > TaskColumn::Count)
         return {};
-    const ColumnSpec& s = specs[static_cast<std::size_t>(column - 1)];
+    const ColumnDefinition& s = definitions[static_cast<std::size_t>(column - 1)];
     TaskColumnInfo info;
     info.key = QLatin1String(s.key);
     info.header = s.entry != 0 ? TranslationText(s.entry) : QLatin1String(s.header);
