@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Compressed size (% of the WAV) and encoding speed (times real time) of our APE encoder at
-# each level, next to FFmpeg's FLAC encoder at level 8, on real music: the orchestral
-# soundtrack of Battle for Wesnoth (Debian package wesnoth-1.16-music), decoded to 16-bit
-# stereo 44.1 kHz. Every APE file is checked to decode to the WAV's exact samples.
+# Compressed size (% of the WAV) and encoding speed (times real time on one core, from the
+# CPU time the encoder process used) of our APE encoder at each level, next to FFmpeg's
+# FLAC encoder at level 8, on real music: the orchestral soundtrack of Battle for Wesnoth
+# (Debian package wesnoth-1.16-music), decoded to 16-bit stereo 44.1 kHz. Every APE file is
+# checked to decode to the WAV's exact samples. Speeds are the best of RUNS runs (default 3).
 #
 # usage: compare_with_flac.sh BUILD_DIR [WORK_DIR]
 #   BUILD_DIR  a build with -DTREMOLUX_BUILD_BENCH=ON (holds bench/ape/ape_encode)
@@ -37,15 +38,17 @@ make_wav music-10min 600 battle-epic elvish-theme frantic breaking_the_chains ca
     heroes_rite knolls legends_of_the_north
 
 calc() { awk "BEGIN { print $1 }"; }
-seconds_since() { calc "$EPOCHREALTIME - $1"; }
+cpu_seconds() { # command... ; prints the user + system CPU time it took
+    local TIMEFORMAT='%U %S' times
+    times=$({ time "$@" > /dev/null 2>&1; } 2>&1)
+    calc "$(echo "$times" | awk '{ print $1 " + " $2 }')"
+}
 
-best_time() { # command... ; prints the best wall time of $runs runs
+best_time() { # command... ; prints the best CPU time of $runs runs
     local best=""
     for _ in $(seq "$runs"); do
-        local start=$EPOCHREALTIME
-        "$@" > /dev/null
         local t
-        t=$(seconds_since "$start")
+        t=$(cpu_seconds "$@")
         if [ -z "$best" ] || [ "$(calc "$t < $best")" = 1 ]; then best=$t; fi
     done
     echo "$best"

@@ -5,6 +5,7 @@
 #include "TestSignals.h"
 
 #include "ape/ApeEncoder.h"
+#include "ape/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,10 @@ TEST_P(LevelRoundTrip, ShortInputs)
 
 TEST_P(LevelRoundTrip, SpansFramesAtOtherRates)
 {
-    // Longer than one frame (294912 blocks): the second frame starts with fresh state.
+    // Longer than one frame: the second frame starts with fresh state.
     const ape::PcmFormat format{96000, 16, 2};
-    expectRoundTrip(apetest::makePcm(Signal::Music, format, 294912 + 4097), format, GetParam());
+    const std::size_t blocks = ape::blocksPerFrame(GetParam()) + 4097;
+    expectRoundTrip(apetest::makePcm(Signal::Music, format, blocks), format, GetParam());
 }
 
 TEST_P(LevelRoundTrip, ByteByByteWrites)

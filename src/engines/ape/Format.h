@@ -7,8 +7,6 @@
 namespace ape {
 
 inline constexpr uint16_t kFileVersion = 3990;
-// Every frame but the last holds this many blocks (one block = one sample per channel).
-inline constexpr uint32_t kBlocksPerFrame = 73728 * 4;
 
 inline constexpr uint32_t kDescriptorBytes = 52;
 inline constexpr uint32_t kHeaderBytes = 24;
@@ -39,6 +37,17 @@ struct LevelStages {
 inline constexpr bool isValidLevel(int level)
 {
     return level >= 1000 && level <= 5000 && level % 1000 == 0;
+}
+
+// Every frame but the last holds this many blocks (one block = one sample per channel);
+// the higher levels adapt better over longer frames.
+inline constexpr uint32_t blocksPerFrame(int level)
+{
+    switch (level) {
+    case 4000: return 73728 * 4;
+    case 5000: return 73728 * 16;
+    default: return 73728;
+    }
 }
 
 inline constexpr LevelStages stagesForLevel(int level)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -20,6 +21,7 @@ namespace ape {
 namespace {
 
 constexpr std::size_t kBufferBytes = 1 << 18;
+constexpr const char* kTooLarge = "The compressed audio would exceed the format's limit of 4 GB";
 
 std::string errnoText(int error)
 {
@@ -169,6 +171,10 @@ bool OutputFile::appendFrame(const FrameBytes& frame)
 {
     if (m_fd < 0)
         return fail(m_error.empty() ? "The file is not open" : m_error);
+    // Frame positions are stored in 32 bits: stop as soon as the file would outgrow them.
+    if (firstFrameOffset(std::max<uint64_t>(m_reserve, frameCount() + 1)) + m_streamBytes +
+            frame.headerSize + frame.bodySize > UINT32_MAX)
+        return fail(kTooLarge);
     m_seekOffsets.push_back(m_streamBytes);
     return append(frame.header, frame.headerSize) && append(frame.body, frame.bodySize);
 }
@@ -206,7 +212,7 @@ bool OutputFile::commit(StreamInfo info)
         !moveFrames(firstFrameOffset(m_reserve), dataStart, m_streamBytes))
         return false;
     if (dataStart + m_streamBytes > UINT32_MAX)
-        return fail("Cannot write " + m_path + ": the compressed audio exceeds the format's 4 GB limit");
+        return fail(kTooLarge);
 
     info.seekTableEntries = entries;
     info.audioDataBytes = m_streamBytes;

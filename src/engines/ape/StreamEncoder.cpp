@@ -55,15 +55,13 @@ bool StreamEncoder::open(const std::string& path, const PcmFormat& format, int l
                   " (1000, 2000, 3000, 4000 or 5000)";
         return false;
     }
-    if (options.blocksPerFrame == 0) {
-        m_error = "Invalid frame size";
-        return false;
-    }
 
     m_path = path;
     m_format = format;
     m_level = level;
     m_options = options;
+    if (m_options.blocksPerFrame == 0)
+        m_options.blocksPerFrame = blocksPerFrame(level);
     m_blockBytes = static_cast<std::size_t>(format.bitsPerSample / 8) * format.channels;
     m_partialBytes = 0;
     m_totalBlocks = 0;

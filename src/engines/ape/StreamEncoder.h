@@ -15,7 +15,7 @@
 namespace ape {
 
 struct StreamOptions {
-    uint32_t blocksPerFrame = kBlocksPerFrame;
+    uint32_t blocksPerFrame = 0; // 0: the compression level's own frame length
     uint32_t seekReserve = OutputFile::kDefaultSeekReserve;
     SimdLevel simd = detectSimdLevel();
 };
