@@ -87,15 +87,17 @@ void cMP3ID3v2::takeReadFrame(const Id3v2Frame& frame)
     }
     if (!textual)
         return;
-    const QHash<QByteArray, QString*> members = {
-        {"TIT2", &m_title},     {"TPE1", &m_artist},         {"TALB", &m_album},
-        {"TYER", &m_year},      {"TRCK", &m_track},          {"TENC", &m_encodedBy},
-        {"WXXX", &m_linkTo},    {"TOPE", &m_originalArtist}, {"TCOM", &m_composer},
-        {"TCOP", &m_copyright}, {"WOAF", &m_audioUrl},       {"WOAR", &m_artistUrl},
-        {"WCOM", &m_buyUrl},    {"USLT", &m_lyrics},
+    static const QHash<QByteArray, QString cMP3ID3v2::*> members = {
+        {"TIT2", &cMP3ID3v2::m_title},     {"TPE1", &cMP3ID3v2::m_artist},
+        {"TALB", &cMP3ID3v2::m_album},     {"TYER", &cMP3ID3v2::m_year},
+        {"TRCK", &cMP3ID3v2::m_track},     {"TENC", &cMP3ID3v2::m_encodedBy},
+        {"WXXX", &cMP3ID3v2::m_linkTo},    {"TOPE", &cMP3ID3v2::m_originalArtist},
+        {"TCOM", &cMP3ID3v2::m_composer},  {"TCOP", &cMP3ID3v2::m_copyright},
+        {"WOAF", &cMP3ID3v2::m_audioUrl},  {"WOAR", &cMP3ID3v2::m_artistUrl},
+        {"WCOM", &cMP3ID3v2::m_buyUrl},    {"USLT", &cMP3ID3v2::m_lyrics},
     };
-    if (QString* member = members.value(id)) {
-        *member = frame.text;
+    if (const auto member = members.value(id)) {
+        this->*member = frame.text;
     } else if (id == "COMM") {
         // The comment is what the comment frames without a description say; frames with one
         // (players' loudness data and the like) stay in the store only.
