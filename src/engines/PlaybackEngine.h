@@ -45,6 +45,7 @@ signals:
     void Finished();
 
 private:
+    void feedOutput();
     struct State;
     std::unique_ptr<State> m_state;
 };
