@@ -14,6 +14,8 @@ bool TaskTable::valid(int row, int column) const
 
 void TaskTable::changed(int row, int column)
 {
+    if (!shown(row))
+        return;
     const QModelIndex at = index(row - 1, column - 1);
     emit dataChanged(at, at);
     // The bar of column 6 is drawn from column 25.
@@ -72,6 +74,8 @@ bool TaskTable::SetCellIcon(int row, int icon)
     int& current = m_rows[static_cast<std::size_t>(row - 1)].icon;
     if (current != icon) {
         current = icon;
+        if (!shown(row))
+            return true;
         const QModelIndex at = index(row - 1, 0);
         emit dataChanged(at, at, {Qt::DecorationRole, IconIndexRole});
     }
@@ -81,18 +85,42 @@ bool TaskTable::SetCellIcon(int row, int icon)
 int TaskTable::AddRow()
 {
     const int row = RowCount() + 1;
+    if (!m_redraw) {
+        m_rows.emplace_back();
+        return row;
+    }
+    announcePendingRows();
     beginInsertRows(QModelIndex(), row - 1, row - 1);
     m_rows.emplace_back();
+    m_shownRows = row;
     endInsertRows();
     return row;
+}
+
+void TaskTable::announcePendingRows()
+{
+    if (m_shownRows >= RowCount())
+        return;
+    beginInsertRows(QModelIndex(), m_shownRows, RowCount() - 1);
+    m_shownRows = RowCount();
+    endInsertRows();
+}
+
+void TaskTable::SetRedraw(bool on)
+{
+    m_redraw = on;
+    if (on)
+        announcePendingRows();
 }
 
 bool TaskTable::RemoveRow(int row)
 {
     if (row < 1 || row > RowCount())
         return false;
+    announcePendingRows();
     beginRemoveRows(QModelIndex(), row - 1, row - 1);
     m_rows.erase(m_rows.begin() + (row - 1));
+    m_shownRows = RowCount();
     endRemoveRows();
     return true;
 }
@@ -103,6 +131,7 @@ void TaskTable::Clear()
         return;
     beginResetModel();
     m_rows.clear();
+    m_shownRows = 0;
     endResetModel();
 }
 
@@ -112,6 +141,7 @@ bool TaskTable::SwapRows(int a, int b)
         return false;
     if (a == b)
         return true;
+    announcePendingRows();
     std::swap(m_rows[static_cast<std::size_t>(a - 1)], m_rows[static_cast<std::size_t>(b - 1)]);
     for (const int row : {a, b}) {
         emit dataChanged(index(row - 1, 0), index(row - 1, TaskColumn::Count - 1));
@@ -122,13 +152,13 @@ bool TaskTable::SwapRows(int a, int b)
 void TaskTable::setMarkIcons(const QList<QIcon>& icons)
 {
     m_markIcons = icons;
-    if (!m_rows.empty())
-        emit dataChanged(index(0, 0), index(RowCount() - 1, 0), {Qt::DecorationRole});
+    if (m_shownRows > 0)
+        emit dataChanged(index(0, 0), index(m_shownRows - 1, 0), {Qt::DecorationRole});
 }
 
 int TaskTable::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : RowCount();
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int TaskTable::columnCount(const QModelIndex& parent) const

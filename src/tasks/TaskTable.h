@@ -59,6 +59,13 @@ public:
     // Icons for column 1: icon index n shows icons[n - 1].
     void setMarkIcons(const QList<QIcon>& icons);
 
+    // With redraw off, appended rows are part of the table (RowCount(), Cell(), ...) but views
+    // learn of them only when redraw is switched on again, all at once: a long list of files
+    // costs one insertion for the view instead of one per row. Removing, swapping and clearing
+    // announce the held-back rows first.
+    void SetRedraw(bool on);
+    bool Redraw() const { return m_redraw; }
+
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -73,8 +80,12 @@ private:
         int icon = 0;
     };
     bool valid(int row, int column) const;
+    bool shown(int row) const { return row >= 1 && row <= m_shownRows; }
     void changed(int row, int column);
+    void announcePendingRows();
 
     std::vector<Row> m_rows;
+    int m_shownRows = 0; // rows the views know of
+    bool m_redraw = true;
     QList<QIcon> m_markIcons;
 };

@@ -21,6 +21,7 @@ frmStat::frmStat(QWidget* owner)
     , m_lblStat(new QLabel(QStringLiteral("Adding"), this))
     , m_cProgressBar1(new QProgressBar(this))
     , m_cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    , m_sliceTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmStat"));
     setWindowTitle(QStringLiteral("Adding"));
@@ -41,6 +42,11 @@ frmStat::frmStat(QWidget* owner)
     layout->addWidget(m_cmdCancel, 0, Qt::AlignRight);
     resize(475, 87);
 
+    // A timer, not a queued call, starts each slice: timers take turns with the window's
+    // other timers and paint requests, so none of them waits for several slices in a row.
+    m_sliceTimer->setSingleShot(true);
+    m_sliceTimer->setInterval(0);
+    connect(m_sliceTimer, &QTimer::timeout, this, &frmStat::runSlice);
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { m_cancel = true; });
     m_cannotAdd = [](const QString& text) { ShowInfoMessage(text, false); };
 }
@@ -97,7 +103,7 @@ int frmStat::AddToDataBurnList(const QStringList& files, TaskTable& table, TaskW
 
     QEventLoop loop;
     m_loop = &loop;
-    QTimer::singleShot(0, this, &frmStat::runSlice);
+    m_sliceTimer->start();
     loop.exec();
     m_loop = nullptr;
     return m_adder->Added();
@@ -107,6 +113,8 @@ void frmStat::runSlice()
 {
     QElapsedTimer slice;
     slice.start();
+    // The rows of one slice reach the grid together when the slice ends.
+    m_table->SetRedraw(false);
     do {
         if (m_cancel)
             m_adder->Cancel();
@@ -114,13 +122,14 @@ void frmStat::runSlice()
             break;
         m_cProgressBar1->setValue(m_adder->Handled());
     } while (slice.elapsed() < SliceMs);
+    m_table->SetRedraw(true);
 
     if (m_cancel)
         m_adder->Cancel();
     if (m_adder->AtEnd())
         finish();
     else
-        QTimer::singleShot(0, this, &frmStat::runSlice);
+        m_sliceTimer->start();
 }
 
 void frmStat::finish()

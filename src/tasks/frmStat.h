@@ -12,6 +12,7 @@ class QEventLoop;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class TaskAdder;
 class TaskTable;
 class TaskWindow;
@@ -48,6 +49,7 @@ private:
     QLabel* m_lblStat;
     QProgressBar* m_cProgressBar1;
     QPushButton* m_cmdCancel;
+    QTimer* m_sliceTimer;
     ConversionEngine m_engine;
     std::unique_ptr<TaskAdder> m_adder;
     std::function<void(const QString&)> m_cannotAdd;

@@ -38,6 +38,43 @@ TEST(TaskTable, WritingOneRowPastTheEndAppendsItAndFurtherOutIsRefused)
     EXPECT_EQ(table.CellIcon(7), 0);
 }
 
+TEST(TaskTable, WithRedrawOffViewsLearnOfNewRowsAllAtOnce)
+{
+    TaskTable table;
+    table.SetCell(1, TaskColumn::File, QStringLiteral("shown"));
+    QSignalSpy inserted(&table, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&table, &QAbstractItemModel::dataChanged);
+    table.SetRedraw(false);
+    for (int row = 2; row <= 4; ++row) {
+        table.SetCellIcon(row, TaskMark::Marked);
+        table.SetCell(row, TaskColumn::File, QStringLiteral("held %1").arg(row));
+    }
+    // The table has them; the views do not yet.
+    EXPECT_EQ(table.RowCount(), 4);
+    EXPECT_EQ(table.Cell(3, TaskColumn::File), QStringLiteral("held 3"));
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    table.SetRedraw(true);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(inserted.at(0).at(2).toInt(), 3);
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.data(table.index(3, TaskColumn::File - 1)).toString(), QStringLiteral("held 4"));
+
+    // Removing while rows are held back announces them first, so the view stays in step.
+    table.SetRedraw(false);
+    table.SetCell(5, TaskColumn::File, QStringLiteral("late"));
+    QSignalSpy removed(&table, &QAbstractItemModel::rowsRemoved);
+    EXPECT_TRUE(table.RemoveRow(1));
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.RowCount(), 4);
+    EXPECT_EQ(table.Cell(4, TaskColumn::File), QStringLiteral("late"));
+    table.SetRedraw(true);
+}
+
 TEST(TaskTable, BooleansReadTrueOnlyForTheTextTrue)
 {
     TaskTable table;
