@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   pulseaudio pulseaudio-utils dbus-x11
   ffmpeg python3-mutagen
+  zlib1g-dev
 )
 
 missing=()

@@ -29,7 +29,7 @@ if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$src/tags" -newer "$binar
   echo "Building $binary"
   # shellcheck disable=SC2046
   clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) -o "$binary"
+    -I"$src" $(pkg-config --cflags Qt6Core) "${sources[@]}" $(pkg-config --libs Qt6Core) -lz -o "$binary"
 fi
 
 python3 "$here/make-seeds.py" "$work/seeds"

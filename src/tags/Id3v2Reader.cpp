@@ -7,14 +7,16 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace Id3v2Reader {
 
 namespace {
 
 constexpr qint64 chunkSize = 4096;
 constexpr qint64 chunkStep = chunkSize - 3;
-// Bounds what one compressed frame may claim to unpack to before unpacking starts.
-constexpr quint32 largestUnpackHint = 64u << 20;
+// The most the compressed frames of one tag may unpack to, together.
+constexpr qsizetype unpackBudget = 64 << 20;
 
 quint32 bigEndian(const char* bytes, int width)
 {
@@ -57,17 +59,28 @@ QByteArray resync(const QByteArray& bytes)
     return out;
 }
 
-bool inflate(const QByteArray& packed, quint32 sizeHint, QByteArray& out)
+// Unpacks a zlib stream of at most limit bytes, so that a small frame cannot unpack into
+// gigabytes.
+bool inflate(const QByteArray& packed, qsizetype limit, QByteArray& out)
 {
-    const quint32 hint = std::clamp<quint32>(sizeHint, 1, largestUnpackHint);
-    QByteArray input(4, '\0');
-    input[0] = char(hint >> 24);
-    input[1] = char(hint >> 16);
-    input[2] = char(hint >> 8);
-    input[3] = char(hint);
-    input += packed;
-    out = qUncompress(input);
-    return !out.isEmpty() || packed.isEmpty();
+    out.clear();
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+        stream.avail_out = uInt(piece.size());
+        status = ::inflate(&stream, Z_NO_FLUSH);
+        out.append(piece.constData(), piece.size() - qsizetype(stream.avail_out));
+        if (out.size() > limit || (status == Z_BUF_ERROR && stream.avail_in == 0))
+            break;
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END && out.size() <= limit;
 }
 
 bool isIdentifier(const QByteArray& id)
@@ -185,7 +198,6 @@ private:
     void add(const QByteArray& id, quint8 format, const QByteArray& stored)
     {
         QByteArray content = stored;
-        quint32 unpackedSize = 0;
         bool packed = false;
         if (m_version == 3) {
             if (format & 0x40) {
@@ -201,8 +213,7 @@ private:
             if (format & 0x80) {
                 if (content.size() < 4)
                     return;
-                unpackedSize = bigEndian(content.constData(), 4);
-                packed = true;
+                packed = true; // behind the unpacked size, which the stream itself bounds
                 skip += 4;
             }
             if (format & 0x20)
@@ -217,8 +228,7 @@ private:
             if (format & 0x09) {
                 if (content.size() < skip + 4)
                     return;
-                unpackedSize = SyncSafe(content.constData() + skip);
-                skip += 4;
+                skip += 4; // the data length, which the stream itself bounds
             }
             packed = format & 0x08;
             content.remove(0, std::min(skip, content.size()));
@@ -227,8 +237,9 @@ private:
         }
         if (packed) {
             QByteArray unpacked;
-            if (!inflate(content, unpackedSize, unpacked))
+            if (!inflate(content, m_unpackBudget, unpacked))
                 return;
+            m_unpackBudget -= unpacked.size();
             content = unpacked;
         }
         m_frames.append(Id3v2FrameCodec::Parse(id, content));
@@ -237,6 +248,7 @@ private:
     QByteArray m_body;
     quint8 m_version;
     bool m_unsyncFrames;
+    qsizetype m_unpackBudget = unpackBudget;
     QList<Id3v2Frame> m_frames;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -54,6 +55,8 @@ qint64 TagFile::size() const
 QByteArray TagFile::readAt(qint64 offset, qint64 length) const
 {
     QByteArray data;
+    // A length taken from the file's own bytes may claim far more than the file holds.
+    length = std::min(length, size() - offset);
     if (length <= 0 || offset < 0)
         return data;
     data.resize(length);

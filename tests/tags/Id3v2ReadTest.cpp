@@ -279,3 +279,15 @@ TEST_F(Id3v2Read, MissingFileFails)
     EXPECT_FALSE(tag.HasID3v2Tag());
     EXPECT_EQ(tag.FrameCount(), 0);
 }
+
+TEST_F(Id3v2Read, CompressedFramesCannotUnpackWithoutBound)
+{
+    // About 64 KiB that would unpack to 65 MiB: left out, the frames around it stay.
+    const QByteArray bomb = qCompress(QByteArray(65 << 20, '\0'), 9).mid(4);
+    load(Tag(3, Frame23("TIT2", Latin1Text("Before")) + Frame23("PRIV", BigEndian(65 << 20) + bomb, 0x80)
+                    + Frame23("TALB", Latin1Text("After")))
+         + AudioFrames(1));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Before"));
+    EXPECT_EQ(tag.Album(), QStringLiteral("After"));
+    EXPECT_EQ(tag.TagsInFrame("PRIV"), 0);
+}
