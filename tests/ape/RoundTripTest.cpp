@@ -48,29 +48,29 @@ void expectRoundTrip(const std::vector<uint8_t>& pcm, const ape::PcmFormat& form
         << (mismatch.first - pcm.begin()) / static_cast<std::ptrdiff_t>(blockBytes) << ")";
 }
 
-using Case = std::tuple<int, int, int, Signal>; // level, bits, channels, signal
+using Case = std::tuple<int, int, int>; // level, bits, channels
 
 class RoundTrip : public testing::TestWithParam<Case> {};
 
-TEST_P(RoundTrip, DecodesToTheInput)
+TEST_P(RoundTrip, EverySignalDecodesToTheInput)
 {
-    const auto [level, bits, channels, signal] = GetParam();
+    const auto [level, bits, channels] = GetParam();
     const ape::PcmFormat format{44100, static_cast<uint16_t>(bits), static_cast<uint16_t>(channels)};
-    // An odd count, well short of a frame, long enough for every filter to adapt.
-    expectRoundTrip(apetest::makePcm(signal, format, 12347), format, level);
+    for (const Signal signal : {Signal::Music, Signal::Silence, Signal::Square, Signal::WhiteNoise,
+                                Signal::DcOffset, Signal::Identical, Signal::Inverted}) {
+        SCOPED_TRACE(apetest::signalName(signal));
+        // An odd count, well short of a frame, long enough for every filter to adapt.
+        expectRoundTrip(apetest::makePcm(signal, format, 12347), format, level);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllLevelsAndSignals, RoundTrip,
-    testing::Combine(testing::ValuesIn(kLevels), testing::Values(8, 16, 24), testing::Values(1, 2),
-                     testing::Values(Signal::Music, Signal::Silence, Signal::Square,
-                                     Signal::WhiteNoise, Signal::DcOffset, Signal::Identical,
-                                     Signal::Inverted)),
+    AllLevelsAndFormats, RoundTrip,
+    testing::Combine(testing::ValuesIn(kLevels), testing::Values(8, 16, 24), testing::Values(1, 2)),
     [](const testing::TestParamInfo<Case>& info) {
         const Case& c = info.param;
         return "L" + std::to_string(std::get<0>(c)) + "_" + std::to_string(std::get<1>(c)) +
-               "bit_" + (std::get<2>(c) == 1 ? "mono_" : "stereo_") +
-               apetest::signalName(std::get<3>(c));
+               "bit_" + (std::get<2>(c) == 1 ? "mono" : "stereo");
     });
 
 class LevelRoundTrip : public testing::TestWithParam<int> {};
