@@ -15,6 +15,8 @@ extern "C" {
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -134,5 +136,52 @@ TEST(SmallFrames, SilentFrameIsCompact)
     EXPECT_LE(std::filesystem::file_size(path), 52u + 24 + 128 * 4 + 16);
     EXPECT_TRUE(apetest::decodeWithFfmpeg(path).pcm == pcm);
 }
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class InstructionSets : public testing::TestWithParam<int> {};
+
+TEST_P(InstructionSets, WriteTheSameFile)
+{
+    // The plain, SSE2 and AVX2 builds of the filter loops must agree bit for bit; the one
+    // this processor picks is checked against FFmpeg everywhere else.
+    const int level = GetParam();
+    const ape::PcmFormat format{44100, 16, 2};
+    std::vector<uint8_t> pcm = apetest::makePcm(apetest::Signal::Music, format, 30000);
+    const std::vector<uint8_t> noise = apetest::makePcm(apetest::Signal::WhiteNoise, format, 3000);
+    pcm.insert(pcm.end(), noise.begin(), noise.end());
+    apetest::TempDir dir;
+    std::vector<uint8_t> reference;
+    for (const ape::SimdLevel simd : {ape::SimdLevel::Plain, ape::SimdLevel::Sse2, ape::SimdLevel::Avx2}) {
+        if (simd > ape::detectSimdLevel())
+            continue;
+        SCOPED_TRACE(static_cast<int>(simd));
+        const std::string path = dir.file("simd" + std::to_string(static_cast<int>(simd)) + ".ape");
+        ape::StreamEncoder encoder;
+        ape::StreamOptions options;
+        options.simd = simd;
+        ASSERT_TRUE(encoder.open(path, format, level, options)) << encoder.errorText();
+        ASSERT_TRUE(encoder.write(pcm.data(), pcm.size()));
+        ASSERT_TRUE(encoder.finish()) << encoder.errorText();
+        const std::vector<uint8_t> bytes = fileBytes(path);
+        if (reference.empty())
+            reference = bytes;
+        else
+            EXPECT_TRUE(bytes == reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FilterLevels, InstructionSets, testing::Values(2000, 3000, 4000, 5000),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "L" + std::to_string(info.param);
+                         });
 
 } // namespace
