@@ -55,6 +55,7 @@ std::unique_ptr<AudioEncoder> CreateEncoder(const EncoderProperties& p, const Au
         s.bitrate = p.Mp3Bitrate;
         s.vbrQuality = p.Mp3Quality;
         s.vbrMaxBitrate = p.Mp3VbrBitrate;
+        s.floatInput = sourceBits > 16;
         if (!Mp3Encoder::Check(s, failure))
             return nullptr;
         return std::make_unique<Mp3Encoder>(s);

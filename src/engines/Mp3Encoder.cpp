@@ -67,7 +67,10 @@ bool Mp3Encoder::Check(const Settings& s, EngineFailure& failure)
     return configure(s, failure) != nullptr;
 }
 
-AudioFormat Mp3Encoder::inputFormat() const { return {m_settings.sampleRate, m_settings.channels, AV_SAMPLE_FMT_FLTP}; }
+AudioFormat Mp3Encoder::inputFormat() const
+{
+    return {m_settings.sampleRate, m_settings.channels, m_settings.floatInput ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16P};
+}
 
 bool Mp3Encoder::open(const QString& path)
 {
@@ -94,9 +97,13 @@ bool Mp3Encoder::write(const PcmBlock& block)
     const std::size_t need = std::size_t(block.frames) * 5 / 4 + 7200;
     if (m_buffer.size() < need)
         m_buffer.resize(need);
-    const auto* left = reinterpret_cast<const float*>(block.planes[0]);
-    const auto* right = m_settings.channels == 2 ? reinterpret_cast<const float*>(block.planes[1]) : left;
-    const int made = lame_encode_buffer_ieee_float(m_lame.get(), left, right, block.frames, m_buffer.data(), int(m_buffer.size()));
+    const uint8_t* left = block.planes[0];
+    const uint8_t* right = m_settings.channels == 2 ? block.planes[1] : left;
+    const int made = m_settings.floatInput
+        ? lame_encode_buffer_ieee_float(m_lame.get(), reinterpret_cast<const float*>(left), reinterpret_cast<const float*>(right),
+                                        block.frames, m_buffer.data(), int(m_buffer.size()))
+        : lame_encode_buffer(m_lame.get(), reinterpret_cast<const short*>(left), reinterpret_cast<const short*>(right),
+                             block.frames, m_buffer.data(), int(m_buffer.size()));
     return writeOut(made);
 }
 

@@ -22,6 +22,9 @@ public:
         int bitrate = 128;    // CBR kbit/s
         int vbrQuality = 2;   // 0 .. 9
         int vbrMaxBitrate = 320;
+        // 16-bit sources are handed to LAME as 16-bit samples (its fastest path); deeper
+        // ones as floating point, so that nothing of them is lost on the way.
+        bool floatInput = false;
     };
     explicit Mp3Encoder(const Settings& settings);
     ~Mp3Encoder() override;
