@@ -37,7 +37,7 @@ ape::SimdLevel simdArg(const benchmark::State& state, int index)
 
 void simdLabel(benchmark::State& state, ape::SimdLevel level)
 {
-    static const char* names[] = {"plain", "sse2", "avx2"};
+    static const char* names[] = {"plain", "sse2", "avx2", "avx512"};
     state.SetLabel(names[static_cast<int>(level)]);
 }
 
@@ -68,11 +68,11 @@ void BM_NNFilter(benchmark::State& state)
 }
 // Arguments: order, fraction bits, instruction set, channels run in lockstep.
 BENCHMARK(BM_NNFilter)
-    ->ArgsProduct({{16}, {11}, {0, 1, 2}, {1, 2}})
-    ->ArgsProduct({{32}, {10}, {0, 1, 2}, {1, 2}})
-    ->ArgsProduct({{64}, {11}, {0, 1, 2}, {1, 2}})
-    ->ArgsProduct({{256}, {13}, {0, 1, 2}, {1, 2}})
-    ->ArgsProduct({{1280}, {15}, {0, 1, 2}, {1, 2}});
+    ->ArgsProduct({{16}, {11}, {0, 1, 2, 3}, {1, 2}})
+    ->ArgsProduct({{32}, {10}, {0, 1, 2, 3}, {1, 2}})
+    ->ArgsProduct({{64}, {11}, {0, 1, 2, 3}, {1, 2}})
+    ->ArgsProduct({{256}, {13}, {0, 1, 2, 3}, {1, 2}})
+    ->ArgsProduct({{1280}, {15}, {0, 1, 2, 3}, {1, 2}});
 
 void BM_Predictor(benchmark::State& state)
 {
@@ -147,7 +147,7 @@ void BM_Frame(benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
     simdLabel(state, simd);
 }
-BENCHMARK(BM_Frame)->ArgsProduct({{1000, 2000, 3000, 4000, 5000}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->ArgsProduct({{1000, 2000, 3000, 4000, 5000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

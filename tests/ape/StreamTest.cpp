@@ -151,8 +151,8 @@ class InstructionSets : public testing::TestWithParam<int> {};
 
 TEST_P(InstructionSets, WriteTheSameFile)
 {
-    // The plain, SSE2 and AVX2 builds of the filter loops must agree bit for bit; the one
-    // this processor picks is checked against FFmpeg everywhere else.
+    // The plain, SSE2, AVX2 and AVX-512 builds of the filter loops must agree bit for bit;
+    // the one this processor picks is checked against FFmpeg everywhere else.
     const int level = GetParam();
     const ape::PcmFormat format{44100, 16, 2};
     std::vector<uint8_t> pcm = apetest::makePcm(apetest::Signal::Music, format, 30000);
@@ -160,7 +160,8 @@ TEST_P(InstructionSets, WriteTheSameFile)
     pcm.insert(pcm.end(), noise.begin(), noise.end());
     apetest::TempDir dir;
     std::vector<uint8_t> reference;
-    for (const ape::SimdLevel simd : {ape::SimdLevel::Plain, ape::SimdLevel::Sse2, ape::SimdLevel::Avx2}) {
+    for (const ape::SimdLevel simd : {ape::SimdLevel::Plain, ape::SimdLevel::Sse2, ape::SimdLevel::Avx2,
+                                      ape::SimdLevel::Avx512}) {
         if (simd > ape::detectSimdLevel())
             continue;
         SCOPED_TRACE(static_cast<int>(simd));

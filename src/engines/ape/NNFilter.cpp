@@ -36,6 +36,8 @@ SimdLevel detectSimdLevel()
 {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"))
+        return SimdLevel::Avx512;
     if (__builtin_cpu_supports("avx2"))
         return SimdLevel::Avx2;
     if (__builtin_cpu_supports("sse2"))
@@ -47,7 +49,10 @@ SimdLevel detectSimdLevel()
 NNRunner nnRunnerFor(SimdLevel level)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (level == SimdLevel::Avx2 && __builtin_cpu_supports("avx2"))
+    if (level == SimdLevel::Avx512 && __builtin_cpu_supports("avx512f") &&
+        __builtin_cpu_supports("avx512bw"))
+        return runNNAvx512;
+    if (level >= SimdLevel::Avx2 && __builtin_cpu_supports("avx2"))
         return runNNAvx2;
     if (level != SimdLevel::Plain && __builtin_cpu_supports("sse2"))
         return runNNSse2;

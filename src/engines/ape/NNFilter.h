@@ -8,7 +8,7 @@
 
 namespace ape {
 
-enum class SimdLevel { Plain, Sse2, Avx2 };
+enum class SimdLevel { Plain, Sse2, Avx2, Avx512 };
 
 // The best level this processor runs.
 SimdLevel detectSimdLevel();
