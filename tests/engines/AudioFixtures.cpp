@@ -41,6 +41,9 @@ void WriteToneWav(const QString& path, double seconds, int rate, int channels, i
             const double v = 0.3 * std::sin(2 * M_PI * (440.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t) + n(noise);
             if (bits == 8) {
                 out.append(char(uint8_t(std::lround(128 + v * 127))));
+            } else if (bits == 24) {
+                const int32_t x = int32_t(std::lround(v * 8388607));
+                out.append(char(x & 0xFF)).append(char((x >> 8) & 0xFF)).append(char((x >> 16) & 0xFF));
             } else {
                 put16(quint16(int16_t(std::lround(v * 32767))));
             }
@@ -93,6 +96,7 @@ Probe ProbeFile(const QString& path)
             p.sampleRate = st->codecpar->sample_rate;
             p.channels = st->codecpar->ch_layout.nb_channels;
             p.frameSize = st->codecpar->frame_size;
+            p.bits = st->codecpar->bits_per_raw_sample > 0 ? st->codecpar->bits_per_raw_sample : st->codecpar->bits_per_coded_sample;
             p.durationMs = fmt->duration > 0 ? double(fmt->duration) / 1000.0 : 0;
             AVCodecContext* ctx = avcodec_alloc_context3(codec);
             avcodec_parameters_to_context(ctx, st->codecpar);

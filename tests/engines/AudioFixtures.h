@@ -10,7 +10,7 @@ class QObject;
 
 // Small generated audio for the engine tests, and in-process checks of what the engines wrote.
 
-// Writes a WAV of a chord with a little noise (deterministic), 16-bit or 8-bit PCM.
+// Writes a WAV of a chord with a little noise (deterministic), 8-, 16- or 24-bit PCM.
 void WriteToneWav(const QString& path, double seconds, int rate = 44100, int channels = 2, int bits = 16);
 // The bytes of the data chunk of a WAV file (empty when it is none).
 QByteArray WavData(const QString& path);
@@ -28,6 +28,7 @@ struct Probe
     double durationMs = 0;  // as the container declares it
     double decodedMs = 0;   // samples actually decoded
     int frameSize = 0;      // samples per codec frame
+    int bits = 0;           // bits per sample of lossless codecs
 };
 Probe ProbeFile(const QString& path);
 

@@ -98,6 +98,10 @@ const OutputCase outputCases[] = {
      [](ConversionEngine& e) { e.OutputFormat = OutputFormatCode::Wma; e.WmaCodecIndex = 0; e.WmaFormatIndex = 0; }, "wmav2", 44100, 2},
     {"ApeNormal", 44100, 2, 16,
      [](ConversionEngine& e) { e.OutputFormat = OutputFormatCode::Ape; e.ApeLevel = 1; }, "ape", 44100, 2},
+    {"Mp3From24BitSource", 48000, 2, 24,
+     [](ConversionEngine& e) { e.OutputFormat = OutputFormatCode::Mp3; e.Mp3Bitrate = 192; }, "mp3", 48000, 2},
+    {"Ape24Bit", 96000, 2, 24,
+     [](ConversionEngine& e) { e.OutputFormat = OutputFormatCode::Ape; e.ApeLevel = 2; }, "ape", 96000, 2},
     {"ApeFastFromMono8Bit", 11025, 1, 8,
      [](ConversionEngine& e) { e.OutputFormat = OutputFormatCode::Ape; e.ApeLevel = 0; }, "ape", 11025, 1},
 };
@@ -153,6 +157,38 @@ TEST(WavOutput, IsBitExactWhenNothingChanges)
         EXPECT_FALSE(WavData(source).isEmpty());
         EXPECT_EQ(WavData(engine.DestinationFile), WavData(source)) << s.rate << " " << s.channels << " " << s.bits;
         EXPECT_EQ(FileBytes(engine.DestinationFile).left(36), FileBytes(source).left(36).replace(4, 4, FileBytes(engine.DestinationFile).mid(4, 4)));
+    }
+}
+
+// APE is lossless: a WAV made back from it equals one made straight from the source, for
+// 16-bit sources (where that is the source itself) and for 24-bit ones.
+TEST(ApeOutput, DecodesBackToTheSameSamples)
+{
+    QTemporaryDir dir;
+    for (int bits : {16, 24}) {
+        SCOPED_TRACE(bits);
+        const QString source = dir.filePath(QStringLiteral("in.wav"));
+        WriteToneWav(source, 1.7, 44100, 2, bits);
+        ConversionEngine engine;
+        auto convert = [&engine](const QString& from, const QString& to, int format) {
+            engine.SourceFile = from;
+            engine.DestinationFile = to;
+            engine.OutputFormat = format;
+            wav(engine, 44100, 16, 2);
+            engine.OutputFormat = format;
+            return RunJob(engine, &ConversionEngine::Convert);
+        };
+        const JobEvents ape = convert(source, dir.filePath(QStringLiteral("x.ape")), OutputFormatCode::Ape);
+        if (ape.code == EngineError::FormatUnavailable)
+            GTEST_SKIP() << ape.description.toStdString();
+        ASSERT_EQ(ape.finals, QStringList{QStringLiteral("Done")}) << ape.description.toStdString();
+        EXPECT_EQ(ProbeFile(dir.filePath(QStringLiteral("x.ape"))).bits, bits);
+        ASSERT_EQ(convert(dir.filePath(QStringLiteral("x.ape")), dir.filePath(QStringLiteral("back.wav")), OutputFormatCode::Wav).finals,
+                  QStringList{QStringLiteral("Done")});
+        ASSERT_EQ(convert(source, dir.filePath(QStringLiteral("direct.wav")), OutputFormatCode::Wav).finals, QStringList{QStringLiteral("Done")});
+        const QByteArray direct = WavData(dir.filePath(QStringLiteral("direct.wav")));
+        EXPECT_EQ(direct.size(), 2 * 2 * qsizetype(1.7 * 44100));
+        EXPECT_TRUE(WavData(dir.filePath(QStringLiteral("back.wav"))) == direct);
     }
 }
 
