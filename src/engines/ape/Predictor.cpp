@@ -18,7 +18,7 @@ inline int32_t wrap32(uint64_t x)
 
 constexpr int64_t kInitialCoeffA[4] = {360, 317, -109, 98};
 
-// One stereo prediction step of one channel.
+// One stereo prediction step of one channel, with 64-bit sums.
 template <bool Wide>
 inline int32_t stereoStep(AdaptivePredictor::State& s, int64_t value, int64_t cross)
 {
@@ -64,18 +64,95 @@ inline int32_t stereoStep(AdaptivePredictor::State& s, int64_t value, int64_t cr
     return static_cast<int32_t>(out);
 }
 
-template <bool Wide>
-void runStereo(const AdaptivePredictor::Channel& c0, const AdaptivePredictor::Channel& c1,
-               AdaptivePredictor::State& s0, AdaptivePredictor::State& s1, std::size_t count)
+void runStereoWide(const AdaptivePredictor::Channel& c0, const AdaptivePredictor::Channel& c1,
+                   AdaptivePredictor::State& s0, AdaptivePredictor::State& s1, std::size_t count)
 {
     AdaptivePredictor::State a = s0;
     AdaptivePredictor::State b = s1;
     for (std::size_t i = 0; i < count; ++i) {
-        c0.residual[i] = stereoStep<Wide>(a, c0.own[i], c0.cross[i]);
-        c1.residual[i] = stereoStep<Wide>(b, c1.own[i], c1.cross[i]);
+        c0.residual[i] = stereoStep<true>(a, c0.own[i], c0.cross[i]);
+        c1.residual[i] = stereoStep<true>(b, c1.own[i], c1.cross[i]);
     }
     s0 = a;
     s1 = b;
+}
+
+// The 32-bit stereo predictor of one channel with its state in registers; the signs of
+// the history are kept with it so each value's sign is taken once.
+struct NarrowLane {
+    uint32_t a[4], b[5];
+    int32_t h[4], g[4], lastCross;
+    int32_t hs[4], gs[4]; // signs of h and g
+
+    explicit NarrowLane(const AdaptivePredictor::State& s)
+    {
+        for (int k = 0; k < 4; ++k) {
+            a[k] = static_cast<uint32_t>(s.coeffA[k]);
+            h[k] = static_cast<int32_t>(s.histA[k]);
+            g[k] = static_cast<int32_t>(s.crossDiff[k]);
+            hs[k] = signOf(h[k]);
+            gs[k] = signOf(g[k]);
+        }
+        for (int k = 0; k < 5; ++k)
+            b[k] = static_cast<uint32_t>(s.coeffB[k]);
+        lastCross = static_cast<int32_t>(s.lastCross);
+    }
+
+    void store(AdaptivePredictor::State& s) const
+    {
+        for (int k = 0; k < 4; ++k) {
+            s.coeffA[k] = static_cast<int32_t>(a[k]);
+            s.histA[k] = h[k];
+            s.crossDiff[k] = g[k];
+        }
+        for (int k = 0; k < 5; ++k)
+            s.coeffB[k] = static_cast<int32_t>(b[k]);
+        s.lastCross = lastCross;
+    }
+
+    int32_t step(int32_t value, int32_t cross)
+    {
+        const int32_t d = wrap32(static_cast<uint32_t>(cross) - static_cast<uint32_t>(lastCross));
+        lastCross = cross;
+        g[3] = g[2]; g[2] = g[1]; g[1] = g[0]; g[0] = d;
+        gs[3] = gs[2]; gs[2] = gs[1]; gs[1] = gs[0]; gs[0] = signOf(d);
+        const int32_t crossSign = signOf(cross);
+
+        const uint32_t predictionA = static_cast<uint32_t>(h[0]) * a[0] + static_cast<uint32_t>(h[1]) * a[1] +
+                                     static_cast<uint32_t>(h[2]) * a[2] + static_cast<uint32_t>(h[3]) * a[3];
+        const uint32_t predictionB = static_cast<uint32_t>(cross) * b[0] + static_cast<uint32_t>(g[0]) * b[1] +
+                                     static_cast<uint32_t>(g[1]) * b[2] + static_cast<uint32_t>(g[2]) * b[3] +
+                                     static_cast<uint32_t>(g[3]) * b[4];
+        const int32_t sum = wrap32(predictionA + static_cast<uint32_t>(wrap32(predictionB) >> 1));
+        const int32_t out = wrap32(static_cast<uint32_t>(value) - static_cast<uint32_t>(sum >> 10));
+
+        // Each coefficient moves by (its input's sign) * (the error's sign).
+        const int32_t sign = (out > 0) - (out < 0);
+        auto times = [sign](int32_t x) { return static_cast<uint32_t>(x * sign); };
+        for (int k = 0; k < 4; ++k)
+            a[k] += times(hs[k]);
+        b[0] += times(crossSign);
+        for (int k = 0; k < 4; ++k)
+            b[k + 1] += times(gs[k]);
+
+        const int32_t diff = wrap32(static_cast<uint32_t>(value) - static_cast<uint32_t>(h[0]));
+        h[3] = h[2]; h[2] = h[1]; h[1] = diff; h[0] = value;
+        hs[3] = hs[2]; hs[2] = hs[1]; hs[1] = signOf(diff); hs[0] = signOf(value);
+        return out;
+    }
+};
+
+void runStereoNarrow(const AdaptivePredictor::Channel& c0, const AdaptivePredictor::Channel& c1,
+                     AdaptivePredictor::State& s0, AdaptivePredictor::State& s1, std::size_t count)
+{
+    NarrowLane a(s0);
+    NarrowLane b(s1);
+    for (std::size_t i = 0; i < count; ++i) {
+        c0.residual[i] = a.step(c0.own[i], c0.cross[i]);
+        c1.residual[i] = b.step(c1.own[i], c1.cross[i]);
+    }
+    a.store(s0);
+    b.store(s1);
 }
 
 } // namespace
@@ -141,9 +218,9 @@ void AdaptivePredictor::processStereo(const Channel& first, const Channel& secon
                                       std::size_t count, bool wideSums)
 {
     if (wideSums)
-        runStereo<true>(first, second, first.predictor->m_state, second.predictor->m_state, count);
+        runStereoWide(first, second, first.predictor->m_state, second.predictor->m_state, count);
     else
-        runStereo<false>(first, second, first.predictor->m_state, second.predictor->m_state, count);
+        runStereoNarrow(first, second, first.predictor->m_state, second.predictor->m_state, count);
 }
 
 } // namespace ape
