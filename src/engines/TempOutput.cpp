@@ -16,7 +16,12 @@ bool TempOutput::create(const QString& destination, EngineFailure& failure)
 {
     const QFileInfo info(destination);
     const QString folder = info.absolutePath();
-    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.part"));
+    // The temporary name adds 13 characters; a long name is cut so that it still fits the
+    // file system's limit of 255 bytes.
+    QString name = info.fileName();
+    while (QFile::encodeName(name).size() > 200)
+        name.chop(1);
+    QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/.") + name + QStringLiteral(".XXXXXX.part"));
     const int fd = ::mkstemps(pattern.data(), 5);
     if (fd < 0) {
         const int err = errno;

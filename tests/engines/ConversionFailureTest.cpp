@@ -150,6 +150,15 @@ TEST(ConversionFailure, DestinationsThatCannotBeWritten)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+TEST(ConversionFailure, ANameAtTheFileSystemsLimitStillConverts)
+{
+    Folder f;
+    const QString name = QString(120, QChar(0x00E9)) + QStringLiteral(".wav"); // 244 bytes in UTF-8
+    const JobEvents ev = convert(f.source, f.dir.filePath(name), OutputFormatCode::Wav);
+    ASSERT_EQ(ev.finals, QStringList{QStringLiteral("Done")}) << ev.description.toStdString();
+    EXPECT_EQ(WavData(f.dir.filePath(name)), WavData(f.source));
+}
+
 TEST(ConversionFailure, AFullDiskIsToldApart)
 {
     WavEncoder encoder(44100, 16, 2);
