@@ -24,7 +24,6 @@ bool splitDescription(const QByteArray& bytes, quint8 encoding, QString& descrip
         return false;
     description = Id3v2Text::Decode(bytes.left(end), encoding);
     rest = bytes.mid(end + Id3v2Text::TerminatorWidth(encoding));
-    // A byte-order mark written in front of the second string belongs to it.
     return true;
 }
 

@@ -89,8 +89,8 @@ private:
     void reset();
     void takeReadFrame(const Id3v2Frame& frame);
     void applyGenreText(const QString& text);
-    // Removes the instances of id that match (all when keep is empty), adds frame, and moves
-    // id to the end of the list.
+    // Removes the instances of the frame's identifier (only those without a description when
+    // asked), adds the frame, and moves the identifier to the end of the list.
     void replaceFrame(const Id3v2Frame& frame, bool onlyWithoutDescription = false);
     void setText(const QByteArray& id, QString& member, const QString& value);
     void rebuildGenreFrame();
