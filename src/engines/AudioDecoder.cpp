@@ -43,6 +43,32 @@ qint64 declaredWavDataEnd(const QString& path)
     return -1;
 }
 
+// Whether an Ogg file stops short: its last page is cut off, or is not marked as the end of
+// the stream, as the last page of a complete file is.
+bool oggEndsEarly(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 MaxPage = 27 + 255 + 255 * 255;
+    const qint64 size = file.size();
+    const qint64 from = std::max<qint64>(0, size - MaxPage);
+    file.seek(from);
+    const QByteArray tail = file.readAll();
+    const qsizetype at = tail.lastIndexOf("OggS");
+    if (at < 0 || at + 27 > tail.size())
+        return true;
+    const uchar flags = uchar(tail[at + 5]);
+    const int segments = uchar(tail[at + 26]);
+    if (at + 27 + segments > tail.size())
+        return true;
+    qint64 body = 0;
+    for (int i = 0; i < segments; ++i)
+        body += uchar(tail[at + 27 + i]);
+    const bool complete = at + 27 + segments + body <= tail.size();
+    return !complete || !(flags & 0x04);
+}
+
 } // namespace
 
 void AudioDecoder::FormatCloser::operator()(AVFormatContext* p) const { avformat_close_input(&p); }
@@ -118,6 +144,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const QString& path, EngineFail
     d->m_durationReliable = d->m_durationMs > 0 && raw->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
     if (QByteArray(raw->iformat->name) == "wav")
         d->m_declaredPcmEnd = declaredWavDataEnd(path);
+    d->m_oggEndsEarly = QByteArray(raw->iformat->name) == "ogg" && oggEndsEarly(path);
     return d;
 }
 
@@ -150,7 +177,7 @@ bool AudioDecoder::finishedEarly() const
 {
     if (m_seeked)
         return false;
-    if (m_declaredPcmEnd > 0 && m_declaredPcmEnd > m_fileSize)
+    if (m_oggEndsEarly || (m_declaredPcmEnd > 0 && m_declaredPcmEnd > m_fileSize))
         return true;
     if (!m_durationReliable || m_declaredPcmEnd > 0)
         return false;

@@ -55,6 +55,7 @@ private:
     qint64 m_durationMs = 0;
     bool m_durationReliable = false;
     qint64 m_declaredPcmEnd = -1; // WAV: where the data chunk says the samples end
+    bool m_oggEndsEarly = false;
     qint64 m_fileSize = 0;
     qint64 m_samplesDecoded = 0;
     qint64 m_positionMs = 0;

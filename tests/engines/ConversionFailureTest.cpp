@@ -72,18 +72,12 @@ TEST(ConversionFailure, BadSourcesFailClearlyAndLeaveTheDestinationAlone)
         {"header only", f.path("header-only.wav"), 0},
         {"truncated wav", halfOf(f, "cut.wav", OutputFormatCode::Wav), EngineError::SourceCorrupt},
         {"truncated mp3", halfOf(f, "cut.mp3", OutputFormatCode::Mp3), EngineError::SourceCorrupt},
-        {"truncated ogg", halfOf(f, "cut.ogg", OutputFormatCode::Ogg), 0},
+        {"truncated ogg", halfOf(f, "cut.ogg", OutputFormatCode::Ogg), EngineError::SourceCorrupt},
     };
     const QStringList before = FolderEntries(f.dir.path());
     for (const Bad& b : cases) {
         SCOPED_TRACE(b.name);
         const JobEvents ev = convert(b.path, f.dest);
-        if (QLatin1String(b.name) == QLatin1String("truncated ogg") && ev.finals == QStringList{QStringLiteral("Done")}) {
-            // An Ogg stream cut at a page boundary is a shorter, valid stream; nothing to detect.
-            ASSERT_TRUE(QFile::remove(f.dest));
-            WriteBytes(f.dest, keep);
-            continue;
-        }
         ASSERT_EQ(ev.finals, QStringList{QStringLiteral("Failed")});
         EXPECT_TRUE(ev.code == EngineError::SourceUnreadable || ev.code == EngineError::SourceCorrupt) << ev.code;
         if (b.code) {
