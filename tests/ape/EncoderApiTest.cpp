@@ -97,6 +97,23 @@ TEST(EncoderApi, ExistingFileSurvivesAnAbortAndIsReplacedOnFinish)
     EXPECT_EQ(dir.entries().size(), 1u);
 }
 
+TEST(EncoderApi, LongestFileNamesWork)
+{
+    // The temporary file beside the destination must fit the 255-byte name limit too.
+    apetest::TempDir dir;
+    std::string name = "a";
+    for (int i = 0; i < 120; ++i)
+        name += "\xc3\xa9"; // two-byte characters, so the cut must step back to a boundary
+    const std::string path = dir.file(name + ".ape");
+    const std::vector<uint8_t> pcm = apetest::makePcm(apetest::Signal::Music, kCd, 2000);
+    ape::Encoder encoder;
+    ASSERT_TRUE(encoder.open(path, kCd, 2000)) << encoder.errorText();
+    ASSERT_TRUE(encoder.write(pcm.data(), pcm.size()));
+    ASSERT_TRUE(encoder.finish()) << encoder.errorText();
+    EXPECT_TRUE(apetest::decodeWithFfmpeg(path).pcm == pcm);
+    EXPECT_EQ(dir.entries().size(), 1u);
+}
+
 TEST(EncoderApi, StrayBytesAtTheEndAreAnError)
 {
     apetest::TempDir dir;
