@@ -6,6 +6,8 @@
 #include "Transcode.h"
 #include "WmaCatalogData.h"
 
+#include <QMetaObject>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -132,7 +134,8 @@ bool CdRipEngine::IsAudioTrack(int track) const
 void CdRipEngine::Rip()
 {
     if (m_job->thread.busy()) {
-        qWarning("CdRipEngine: Rip ignored, a track is being ripped");
+        // The running job keeps going; this call gets its own final event.
+        QMetaObject::invokeMethod(this, [this] { emit Failed(EngineError::Busy, QStringLiteral("A track is already being ripped")); }, Qt::QueuedConnection);
         return;
     }
     EncoderProperties properties = *this;

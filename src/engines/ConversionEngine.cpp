@@ -6,7 +6,8 @@
 #include "Transcode.h"
 #include "WmaCatalogData.h"
 
-#include <QDebug>
+#include <QMetaObject>
+
 
 struct ConversionEngine::Job
 {
@@ -20,7 +21,8 @@ ConversionEngine::~ConversionEngine() { m_job->thread.stopAndWait(); }
 void ConversionEngine::Convert()
 {
     if (m_job->thread.busy()) {
-        qWarning("ConversionEngine: Convert ignored, a conversion is running");
+        // The running job keeps going; this call gets its own final event.
+        QMetaObject::invokeMethod(this, [this] { emit Failed(EngineError::Busy, QStringLiteral("A conversion is already running")); }, Qt::QueuedConnection);
         return;
     }
     // The job works on its own copies, so the properties may change while it runs.

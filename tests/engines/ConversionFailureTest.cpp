@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -200,7 +202,18 @@ TEST(ConversionStop, StopWhileIdleDoesNothingAndTheEngineRunsAgain)
         const JobEvents ev = RunJob(engine, &ConversionEngine::Convert);
         EXPECT_EQ(ev.finals, QStringList{QStringLiteral("Done")});
     }
-    // Closing while a long job runs ends it; a Stopped event still follows.
+    // A second Convert while one runs gets a Failed of its own; the running job goes on.
+    QStringList finals;
+    QObject::connect(&engine, &ConversionEngine::Done, [&finals] { finals << QStringLiteral("Done"); });
+    QObject::connect(&engine, &ConversionEngine::Failed, [&finals](int code, const QString&) { finals << QString::number(code); });
+    engine.Convert();
+    engine.Convert();
+    EXPECT_TRUE(engine.IsBusy());
+    QElapsedTimer t;
+    t.start();
+    while (finals.size() < 2 && t.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(finals, (QStringList{QString::number(EngineError::Busy), QStringLiteral("Done")}));
     engine.Close();
     EXPECT_FALSE(engine.IsBusy());
 }
