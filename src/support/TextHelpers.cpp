@@ -47,9 +47,15 @@ QString FormatFileSize(double bytes)
     return FormatSizeNumber(bytes / scale) + QLatin1String(units[k - 1]);
 }
 
-qint32 RoundToSeconds(qint64 milliseconds)
+qint64 RoundToSeconds(qint64 milliseconds)
 {
-    return static_cast<qint32>(std::llround(static_cast<double>(milliseconds) / 1000.0));
+    if (milliseconds < 0)
+        return -RoundToSeconds(-milliseconds);
+    qint64 seconds = milliseconds / 1000;
+    const qint64 rest = milliseconds % 1000;
+    if (rest > 500 || (rest == 500 && seconds % 2 != 0))
+        ++seconds;
+    return seconds;
 }
 
 QString DateTimeToFileText(const QString& dateText, const QString& timeText, bool useDash)

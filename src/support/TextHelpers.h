@@ -16,8 +16,9 @@ QString FormatFileSize(double bytes);
 // two below 10.
 QString FormatSizeNumber(double value);
 
-// Milliseconds rounded to whole seconds, halves away from zero, as the duration callers pass.
-qint32 RoundToSeconds(qint64 milliseconds);
+// Milliseconds to whole seconds, a half going to the even second (90500 -> 90, 91500 -> 92),
+// as the duration callers pass.
+qint64 RoundToSeconds(qint64 milliseconds);
 
 // A date and optional time text made fit for a file name: "/" and ":" become "-" (useDash)
 // or are dropped; with a time, "_" joins the two when useDash is set.

@@ -38,20 +38,9 @@ bool GetTagsFromSource(const QString& path, const Options& o)
     return false;
 }
 
-qint64 RoundHalfEvenSeconds(qint64 milliseconds)
-{
-    if (milliseconds < 0)
-        return -RoundHalfEvenSeconds(-milliseconds);
-    qint64 seconds = milliseconds / 1000;
-    const qint64 rest = milliseconds % 1000;
-    if (rest > 500 || (rest == 500 && seconds % 2 != 0))
-        ++seconds;
-    return seconds;
-}
-
 QString DurationText(qint64 milliseconds)
 {
-    const qint64 seconds = RoundHalfEvenSeconds(milliseconds);
+    const qint64 seconds = RoundToSeconds(milliseconds);
     if (seconds > std::numeric_limits<qint32>::max() || seconds < 0)
         return FormatDuration(0);
     return FormatDuration(static_cast<qint32>(seconds));

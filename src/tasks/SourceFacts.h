@@ -15,8 +15,5 @@ QString getLegaName(const QString& text);
 bool GetTagsFromSource(const QString& path);
 bool GetTagsFromSource(const QString& path, const Options& options);
 
-// Milliseconds to whole seconds, a half going to the even second (90500 -> 90, 91500 -> 92).
-qint64 RoundHalfEvenSeconds(qint64 milliseconds);
-
 // The Time column's text for a length in milliseconds.
 QString DurationText(qint64 milliseconds);

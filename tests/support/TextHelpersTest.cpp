@@ -45,12 +45,13 @@ TEST(FormatFileSize, UsesTheLocaleDecimalSeparator)
     QLocale::setDefault(QLocale::c());
 }
 
-TEST(RoundToSeconds, HalvesRoundUp)
+TEST(RoundToSeconds, HalvesGoToTheEvenSecond)
 {
-    EXPECT_EQ(RoundToSeconds(1499), 1);
-    EXPECT_EQ(RoundToSeconds(1500), 2);
-    EXPECT_EQ(RoundToSeconds(2500), 3);
-    EXPECT_EQ(RoundToSeconds(0), 0);
+    const std::pair<qint64, qint64> cases[] = {{0, 0},         {499, 0},      {1499, 1},     {1500, 2},
+                                               {2500, 2},      {2501, 3},     {90500, 90},   {91500, 92},
+                                               {-1500, -2},    {-2500, -2}};
+    for (const auto& [ms, s] : cases)
+        EXPECT_EQ(RoundToSeconds(ms), s) << ms;
 }
 
 TEST(DateTimeToFileText, SeparatorsBecomeDashesOrVanish)
