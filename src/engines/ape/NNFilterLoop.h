@@ -45,13 +45,13 @@ inline void pushInput(NNState& f, int32_t input)
     f.pos = pos + 1;
 }
 
-// Halves the steps of the inputs one, two and eight before the last one pushed.
 inline void decayStep(NNState& f, std::size_t at)
 {
     f.steps[at] >>= 1;
     f.negatedSteps[at] = static_cast<int16_t>(-f.steps[at]);
 }
 
+// Halves the steps of the inputs one, two and eight before the last one pushed.
 inline void decayPreviousSteps(NNState& f)
 {
     decayStep(f, f.pos - 2);
