@@ -95,6 +95,15 @@ TEST_P(LevelRoundTrip, SpansFramesAtOtherRates)
     expectRoundTrip(apetest::makePcm(Signal::Music, format, blocks), format, GetParam());
 }
 
+TEST_P(LevelRoundTrip, UnusualSampleRates)
+{
+    for (const uint32_t rate : {1u, 7u, 11025u, 192000u, 768000u}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        const ape::PcmFormat format{rate, 16, 2};
+        expectRoundTrip(apetest::makePcm(Signal::WhiteNoise, format, 999), format, GetParam());
+    }
+}
+
 TEST_P(LevelRoundTrip, ByteByByteWrites)
 {
     // Sample frames split across calls are put together again.
