@@ -5,7 +5,6 @@
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/mem.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -37,10 +36,13 @@ bool SampleConverter::setUp(const AudioFormat& input)
                                 input.sampleFormat, input.sampleRate, 0, nullptr);
     if (r >= 0) {
         m_swr.reset(swr);
-        // Mono to stereo copies the channel at full level instead of two halves.
+        // Mono to stereo copies the channel into both at full level (libswresample's own
+        // matrix would lower each by 3 dB).
+        static constexpr double monoToStereo[] = {1.0, 1.0};
         if (input.channels == 1 && m_output.channels == 2)
-            av_opt_set_double(swr, "center_mix_level", 1.0, 0);
-        r = swr_init(swr);
+            r = swr_set_matrix(swr, monoToStereo, 1);
+        if (r >= 0)
+            r = swr_init(swr);
     }
     av_channel_layout_uninit(&inLayout);
     av_channel_layout_uninit(&outLayout);

@@ -160,6 +160,28 @@ TEST(WavOutput, IsBitExactWhenNothingChanges)
     }
 }
 
+// Mono made stereo keeps its level: both channels carry the mono samples unchanged.
+TEST(WavOutput, MonoBecomesTwoEqualChannelsAtFullLevel)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("mono.wav"));
+    WriteToneWav(source, 0.5, 22050, 1, 16);
+    ConversionEngine engine;
+    engine.SourceFile = source;
+    engine.DestinationFile = dir.filePath(QStringLiteral("stereo.wav"));
+    wav(engine, 22050, 16, 2);
+    ASSERT_EQ(RunJob(engine, &ConversionEngine::Convert).finals, QStringList{QStringLiteral("Done")});
+    const QByteArray mono = WavData(source);
+    const QByteArray stereo = WavData(engine.DestinationFile);
+    ASSERT_EQ(stereo.size(), 2 * mono.size());
+    int differing = 0;
+    for (qsizetype i = 0; i + 1 < mono.size(); i += 2) {
+        const QByteArray m = mono.mid(i, 2);
+        differing += stereo.mid(2 * i, 2) != m || stereo.mid(2 * i + 2, 2) != m;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // APE is lossless: a WAV made back from it equals one made straight from the source, for
 // 16-bit sources (where that is the source itself) and for 24-bit ones.
 TEST(ApeOutput, DecodesBackToTheSameSamples)
