@@ -113,7 +113,7 @@ TEST_P(SmallFrames, DecodeAndSeek)
 
 INSTANTIATE_TEST_SUITE_P(
     LevelsChannelsReserve, SmallFrames,
-    testing::Values(Case{1000, 2, 128}, Case{5000, 2, 2}, Case{3000, 1, 1}, Case{2000, 2, 10}),
+    testing::Values(Case{1000, 2, 256}, Case{5000, 2, 2}, Case{3000, 1, 1}, Case{2000, 2, 10}),
     [](const testing::TestParamInfo<Case>& info) {
         return "L" + std::to_string(std::get<0>(info.param)) + "_" +
                std::to_string(std::get<1>(info.param)) + "ch_reserve" +
@@ -133,7 +133,7 @@ TEST(SmallFrames, SilentFrameIsCompact)
     const std::vector<uint8_t> pcm(100000 * 4, 0);
     ASSERT_TRUE(encoder.write(pcm.data(), pcm.size()));
     ASSERT_TRUE(encoder.finish());
-    EXPECT_LE(std::filesystem::file_size(path), 52u + 24 + 128 * 4 + 16);
+    EXPECT_LE(std::filesystem::file_size(path), 52u + 24 + ape::OutputFile::kDefaultSeekReserve * 4 + 16);
     EXPECT_TRUE(apetest::decodeWithFfmpeg(path).pcm == pcm);
 }
 

@@ -18,8 +18,9 @@ namespace ape {
 
 class OutputFile {
 public:
-    // Seek table slots reserved up front; a longer stream moves its frames once at the end.
-    static constexpr uint32_t kDefaultSeekReserve = 128;
+    // Seek table slots reserved up front (1 KB: seven minutes of 44.1 kHz audio in the
+    // shortest frames); a longer stream moves its frames once, at the end.
+    static constexpr uint32_t kDefaultSeekReserve = 256;
 
     explicit OutputFile(uint32_t seekReserve = kDefaultSeekReserve);
     ~OutputFile(); // removes the temporary file unless commit() succeeded
