@@ -274,3 +274,36 @@ TEST_F(Id3v2Write, RewriteKeepsPermissionsAndFollowsLinks)
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(reread().Title(), QStringLiteral("Through a link"));
 }
+
+TEST_F(Id3v2Write, TagsBehindOtherBytesAndTagsWithFootersAreReplacedWhole)
+{
+    // A tag after leading bytes: those bytes stay in front, the tag is found there again.
+    const QByteArray audio = AudioFrames(3);
+    const QByteArray lead(100, 'j');
+    Write(file(), lead + Tag(3, Frame23("TIT2", Latin1Text("Old"))) + audio);
+    cMP3ID3v2 tag;
+    tag.SetMP3File(file());
+    EXPECT_EQ(tag.TagPosition(), 104);
+    tag.SetTitle(QString(3000, QLatin1Char('x')));
+    tag.Update();
+    QByteArray bytes = Read(file());
+    EXPECT_TRUE(bytes.startsWith(lead + "ID3\x03"));
+    EXPECT_EQ(bytes.size(), lead.size() + 4096 + audio.size());
+    EXPECT_TRUE(bytes.endsWith(audio));
+    EXPECT_EQ(reread().Title(), QString(3000, QLatin1Char('x')));
+
+    // A version 2.4 tag with a footer: the footer is part of the region rewritten in place.
+    const QByteArray body = Frame24("TIT2", Latin1Text("Footer")) + QByteArray(200, '\0');
+    QByteArray tag24 = Tag(4, body, 0x10);
+    tag24 += QByteArray("3DI\x04\x00\x10", 6) + tag24.mid(6, 4);
+    Write(file(), tag24 + audio);
+    tag.SetMP3File(file());
+    EXPECT_EQ(tag.Title(), QStringLiteral("Footer"));
+    tag.SetTitle(QStringLiteral("In place"));
+    tag.Update();
+    bytes = Read(file());
+    ASSERT_EQ(bytes.size(), tag24.size() + audio.size());
+    EXPECT_TRUE(bytes.endsWith(audio));
+    EXPECT_FALSE(bytes.contains("3DI"));
+    EXPECT_EQ(reread().Title(), QStringLiteral("In place"));
+}
