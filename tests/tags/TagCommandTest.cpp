@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace Fixture;
 
 namespace {
@@ -91,7 +94,8 @@ TEST(TagCommand, ErrorsAndUsage)
     const QString missing = dir.filePath(QStringLiteral("missing.mp3"));
     auto result = cli({QStringLiteral("set"), missing, QStringLiteral("--title"), QStringLiteral("x")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains("No such file or directory(2)")) << result.err.constData();
+    EXPECT_TRUE(result.err.contains(QByteArray(std::strerror(ENOENT)) + "(" + QByteArray::number(ENOENT) + ")"))
+        << result.err.constData();
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(cli({QStringLiteral("show"), missing}).exitCode, 1);
 

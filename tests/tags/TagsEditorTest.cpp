@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 using namespace Fixture;
@@ -250,7 +251,7 @@ TEST_F(TagsEditor, FailuresAreShownWithTheirCodeAndEarlierStepsStay)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(failed.text, QStringLiteral("File too large(%1)").arg(EFBIG));
+    EXPECT_EQ(failed.text, QStringLiteral("%1(%2)").arg(QString::fromLocal8Bit(std::strerror(EFBIG))).arg(EFBIG));
     cMP3ID3v1 v1;
     v1.SetMP3File(path);
     EXPECT_EQ(v1.Title(), QStringLiteral("Written"));
@@ -260,7 +261,7 @@ TEST_F(TagsEditor, FailuresAreShownWithTheirCodeAndEarlierStepsStay)
 
     // A file that went away.
     QFile::remove(path);
-    EXPECT_EQ(apply().text, QStringLiteral("No such file or directory(%1)").arg(ENOENT));
+    EXPECT_EQ(apply().text, QStringLiteral("%1(%2)").arg(QString::fromLocal8Bit(std::strerror(ENOENT))).arg(ENOENT));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(window->isVisible());
 }
