@@ -5,6 +5,7 @@
 #include "frmMain.h"
 #include "frmSplash.h"
 
+#include "engines/ConversionEngine.h"
 #include "settings/FirstRunInstaller.h"
 #include "settings/Options.h"
 #include "settings/OptionsControls.h"
@@ -67,7 +68,7 @@ int RunStartUp(QApplication& app)
 
     SetStartupStatus(QStringLiteral("Loading options..."));
     RegistryRoutines store;
-    OptionsControls controls;
+    OptionsControls controls(&mainWindow->conversionEngine());
     GetOptions(store, controls, tOptions, mainWindow.get());
 
     SetStartupStatus(QStringLiteral("Loading wizard..."));

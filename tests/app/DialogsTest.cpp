@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -25,6 +26,14 @@ void Touch(const QString& path)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
+}
+
+// Puts a name into the dialog's file name line, as the user types it.
+void TypeFileName(QFileDialog* dialog, const QString& text)
+{
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(text);
 }
 
 // Chooses the given names in the open or save dialog that is about to show, or cancels it.
@@ -42,7 +51,7 @@ void Answer(const QStringList& names, QString* startFolder = nullptr)
         QStringList quoted;
         for (const QString& n : names)
             quoted << QLatin1Char('"') + n + QLatin1Char('"');
-        dialog->selectFile(names.size() == 1 ? names.first() : quoted.join(QLatin1Char(' ')));
+        TypeFileName(dialog, names.size() == 1 ? names.first() : quoted.join(QLatin1Char(' ')));
         static_cast<QDialog*>(dialog)->accept();
     });
 }
@@ -120,7 +129,7 @@ TEST(Dialogs, SaveAfterOpenKeepsItsFlagsButStillAsksBeforeReplacing)
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        dialog->selectFile(dir.filePath(QStringLiteral("list.html")));
+        TypeFileName(dialog, dir.filePath(QStringLiteral("list.html")));
         static_cast<QDialog*>(dialog)->accept();
     });
     const FileDialogResult r = ShowSaveDialog(nullptr, QStringLiteral("list.html"), CentreOnOwner);

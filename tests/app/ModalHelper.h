@@ -6,16 +6,20 @@
 
 #include <functional>
 
-// Runs an action on the next modal window as soon as it is shown (the code under test opens
-// it with exec() right after this call). Gives up after about five seconds.
-inline void OnNextModal(std::function<void(QWidget*)> action, int tries = 250)
+// Runs an action on the next shown modal window of type T (any modal window by default) as
+// soon as it appears; the code under test opens it with exec() right after this call. Other
+// modal windows that come and go meanwhile (progress windows) are passed over. Gives up
+// after about five seconds.
+template <typename T = QWidget>
+void OnNextModal(std::function<void(QWidget*)> action, int tries = 250)
 {
     QTimer::singleShot(20, [action = std::move(action), tries]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && qobject_cast<T*>(modal)) {
             action(modal);
             return;
         }
         if (tries > 0)
-            OnNextModal(std::move(action), tries - 1);
+            OnNextModal<T>(std::move(action), tries - 1);
     });
 }
