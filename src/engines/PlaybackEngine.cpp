@@ -50,6 +50,14 @@ struct PlaybackEngine::State
     int lastSecond = -1;
     QString error;
 
+    // Play time of the audio handed to the output since it started.
+    qint64 handedUs() const
+    {
+        const QAudioFormat f = sink->format();
+        const qint64 perSecond = qint64(f.sampleRate()) * f.bytesPerFrame();
+        return perSecond > 0 ? written * 1000000 / perSecond : 0;
+    }
+
     void restartClock()
     {
         written = 0;
@@ -63,7 +71,7 @@ struct PlaybackEngine::State
     {
         if (!sink)
             return base;
-        const qint64 handedMs = sink->format().durationForBytes(qint32(std::min<qint64>(written, INT32_MAX))) / 1000;
+        const qint64 handedMs = handedUs() / 1000;
         const qint64 played = std::min(std::max(sink->processedUSecs() / 1000, clock.elapsed()), handedMs);
         const qint64 length = decoder ? decoder->durationMs() : 0;
         const qint64 at = base + played;
@@ -177,10 +185,16 @@ void PlaybackEngine::feedOutput()
     room -= room % std::max<qsizetype>(frame, 1);
     if (room > 0) {
         const QByteArray data = s.device->read(room);
-        if (!data.isEmpty())
+        if (!data.isEmpty()) {
             s.written += s.output->write(data);
+        } else if (s.device->ended()) {
+            // Past the end the output gets silence until it is stopped: an output that runs dry
+            // starts a drain in the sound library that may call back after the output is gone.
+            const char zero = s.sink->format().sampleFormat() == QAudioFormat::UInt8 ? char(0x80) : char(0);
+            s.output->write(QByteArray(room, zero));
+        }
     }
-    if (s.device->ended() && (s.sink->state() == QAudio::IdleState || s.sink->bytesFree() >= s.sink->bufferSize() - frame)) {
+    if (s.device->ended() && s.sink->processedUSecs() >= s.handedUs()) {
         // Everything was played: the file ends here.
         const qint64 length = Length();
         Stop();
