@@ -259,7 +259,10 @@ void frmMain::connectCommands()
     on("Support", [] { QDesktopServices::openUrl(QUrl(QLatin1String(Identity::SupportPageUrl))); });
     for (const char* key : LaterCommands)
         on(key, [this, key] { runCommand(QLatin1String(key)); });
-    connect(m_menus->toolsButton(), &QToolButton::pressed, this, [this] {
+    // The Tools button leaves on-top mode before its menu shows.
+    connect(m_menus->toolsMenu(), &QMenu::aboutToShow, this, [this] {
+        if (!m_menus->toolsButton()->isDown())
+            return;
         hideFormatEditor(false);
         leaveOnTop();
     });

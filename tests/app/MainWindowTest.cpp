@@ -154,6 +154,13 @@ TEST_F(MainWindowTest, LoadsWithEveryPartInPlace)
     EXPECT_FALSE(Action("Wizard")->isEnabled());
     EXPECT_FALSE(Action("About")->isEnabled());
     EXPECT_TRUE(Action("mnuToolsMP3")->isEnabled());
+    QString opened;
+    OnNextModal([&](QWidget* w) {
+        opened = w->objectName();
+        w->close();
+    });
+    Action("mnuToolsMP3")->trigger();
+    EXPECT_EQ(opened, QStringLiteral("g_frmMP3TagsEditor"));
 
     // Title band and player follow the options.
     auto* title = window->findChild<QWidget*>(QStringLiteral("picTitle"));
