@@ -263,8 +263,6 @@ double AudioDecoder::progress() const
     return 0.0;
 }
 
-qint64 AudioDecoder::positionMs() const { return m_positionMs; }
-
 bool AudioDecoder::seek(qint64 ms)
 {
     const AVStream* stream = m_format->streams[m_stream];
@@ -298,5 +296,3 @@ QMap<QString, QString> AudioDecoder::metadata() const
     take(m_format->streams[m_stream]->metadata);
     return tags;
 }
-
-QString AudioDecoder::codecName() const { return QString::fromLatin1(m_codec->codec->name); }

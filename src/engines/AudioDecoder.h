@@ -28,13 +28,10 @@ public:
 
     // Length in milliseconds as the container tells it (0 when unknown).
     qint64 durationMs() const { return m_durationMs; }
-    // Position of the last block read, in milliseconds.
-    qint64 positionMs() const;
     // Jumps to a position (milliseconds); the next read() continues from there.
     bool seek(qint64 ms);
     // The file's tags as FFmpeg names them (title, artist, album, track, date, genre, comment).
     QMap<QString, QString> metadata() const;
-    QString codecName() const;
 
 private:
     AudioDecoder() = default;
