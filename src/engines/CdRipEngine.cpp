@@ -42,6 +42,7 @@ struct CdRipEngine::Disc
 {
     struct Track
     {
+        int number = 0; // as the disc numbers it
         int firstSector = 0;
         int sectors = 0;
         bool audio = false;
@@ -87,6 +88,7 @@ bool CdRipEngine::OpenDrive(int driveIndex)
     if (first != CDIO_INVALID_TRACK && count != CDIO_INVALID_TRACK) {
         for (track_t t = first; t < first + count; ++t) {
             Disc::Track track;
+            track.number = t;
             track.firstSector = cdio_get_track_lsn(cdio, t);
             track.sectors = int(cdio_get_track_sec_count(cdio, t));
             track.audio = cdio_get_track_format(cdio, t) == TRACK_FORMAT_AUDIO;
@@ -172,7 +174,7 @@ void CdRipEngine::Rip()
         }
         if (!CheckDestination(properties.DestinationFile, QString(), failure))
             return {JobOutcome::Failed, failure};
-        std::unique_ptr<CdTrackSource> source = CdTrackSource::open(device, info.firstSector, info.sectors, failure);
+        std::unique_ptr<CdTrackSource> source = CdTrackSource::open(device, info.number, info.firstSector, info.sectors, failure);
         if (!source)
             return {JobOutcome::Failed, failure};
         return Transcode(*source, properties, TagSet{}, control);

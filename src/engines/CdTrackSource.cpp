@@ -60,8 +60,8 @@ struct CdTrackSource::Reader
 
 CdTrackSource::~CdTrackSource() = default;
 
-std::unique_ptr<CdTrackSource> CdTrackSource::open(const QString& device, int firstSector, int sectorCount,
-                                                   EngineFailure& failure)
+std::unique_ptr<CdTrackSource> CdTrackSource::open(const QString& device, int trackNumber, int firstSector,
+                                                   int sectorCount, EngineFailure& failure)
 {
     std::unique_ptr<CdTrackSource> s(new CdTrackSource);
     s->m_reader = std::make_unique<Reader>();
@@ -78,6 +78,12 @@ std::unique_ptr<CdTrackSource> CdTrackSource::open(const QString& device, int fi
         // Drives deliver CD audio little-endian; without this, paranoia guesses the byte order
         // from the first sectors' contents and may swap every sample of a noisy or quiet track.
         r.drive->bigendianp = 0;
+        const lsn_t first = cdio_cddap_track_firstsector(r.drive, track_t(trackNumber));
+        const lsn_t last = cdio_cddap_track_lastsector(r.drive, track_t(trackNumber));
+        if (first >= 0 && last >= first) {
+            firstSector = first;
+            sectorCount = last - first + 1;
+        }
         r.paranoia = cdio_paranoia_init(r.drive);
         cdio_paranoia_modeset(r.paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
         cdio_paranoia_seek(r.paranoia, firstSector, SEEK_SET);

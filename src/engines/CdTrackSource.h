@@ -13,9 +13,11 @@ class CdTrackSource : public PcmSource
 {
 public:
     ~CdTrackSource() override;
-    // Opens the drive or image and positions at the track's first sector.
-    static std::unique_ptr<CdTrackSource> open(const QString& device, int firstSector, int sectorCount,
-                                               EngineFailure& failure);
+    // Opens the drive or image and positions at the track's first sector. The sectors come
+    // from the table of contents; cdparanoia's own view of the track replaces them where it
+    // knows better (the last audio track of a CD Extra ends before the data session's gap).
+    static std::unique_ptr<CdTrackSource> open(const QString& device, int trackNumber, int firstSector,
+                                               int sectorCount, EngineFailure& failure);
 
     AudioFormat format() const override;
     int sourceBits() const override { return 16; }
