@@ -1,6 +1,7 @@
 #include "CdRipEngine.h"
 
 #include "CdTrackSource.h"
+#include "EngineFailure.h"
 #include "JobThread.h"
 #include "TempOutput.h"
 #include "Transcode.h"
@@ -75,6 +76,7 @@ int CdRipEngine::UseDrive(const QString& path)
 bool CdRipEngine::OpenDrive(int driveIndex)
 {
     m_disc.reset();
+    m_openError = EngineError::DiscUnreadable;
     const QStringList drives = Drives();
     if (driveIndex < 0 || driveIndex >= drives.size())
         return false;
@@ -96,8 +98,11 @@ bool CdRipEngine::OpenDrive(int driveIndex)
         }
     }
     cdio_destroy(cdio);
-    if (disc->tracks.empty())
+    if (disc->tracks.empty()) {
+        m_openError = EngineError::NoDisc;
         return false;
+    }
+    m_openError = 0;
     m_disc = std::move(disc);
     DriveIndex = driveIndex;
     return true;

@@ -30,6 +30,9 @@ public:
     int UseDrive(const QString& path);
     // Reads the table of contents of the disc in that drive; false when no disc could be read.
     bool OpenDrive(int driveIndex);
+    // Why the last OpenDrive failed: 0 when it did not, EngineError::NoDisc (91) when the drive
+    // answered without a disc, EngineError::DiscUnreadable when it could not be opened.
+    int OpenDriveError() const { return m_openError; }
     bool HasAudioTracks() const;
     int TrackCount() const;
     // For tracks 1 .. TrackCount: the length as "mm:ss", and whether the track holds audio.
@@ -68,4 +71,5 @@ private:
     std::unique_ptr<Disc> m_disc;
     std::unique_ptr<Job> m_job;
     QStringList m_extraDrives;
+    int m_openError = 0;
 };

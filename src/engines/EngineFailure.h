@@ -13,6 +13,7 @@ inline constexpr int EncoderFailure = 6;        // the encoder itself failed
 inline constexpr int FormatUnavailable = 7;     // this build cannot write the format
 inline constexpr int DiscUnreadable = 8;        // no disc, no such track, read errors
 inline constexpr int Busy = 9;                  // a job is already running
+inline constexpr int NoDisc = 91;               // the drive answers but holds no disc
 } // namespace EngineError
 
 // Why a step failed, as the engines hand it on in their Failed event.

@@ -25,9 +25,11 @@ TEST(CdRip, ReadsTheTableOfContents)
     CdRipEngine engine;
     ASSERT_EQ(engine.Drives(), (QStringList{QStringLiteral("/nonexistent/cd"), disc.cue}));
     EXPECT_FALSE(engine.OpenDrive(0));
+    EXPECT_EQ(engine.OpenDriveError(), EngineError::DiscUnreadable);
     EXPECT_EQ(engine.TrackCount(), 0);
     EXPECT_FALSE(engine.OpenDrive(5));
     ASSERT_TRUE(engine.OpenDrive(1));
+    EXPECT_EQ(engine.OpenDriveError(), 0);
     EXPECT_TRUE(engine.HasAudioTracks());
     ASSERT_EQ(engine.TrackCount(), 3);
     EXPECT_EQ(engine.TrackLengthText(1), QStringLiteral("00:02"));
