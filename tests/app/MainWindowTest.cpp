@@ -439,7 +439,7 @@ struct BrowserView : PlayerReportView
 
 TEST_F(MainWindowTest, PlayTakesThePositionReportsBackToTheMainWindow)
 {
-    const QString a = Tone(QStringLiteral("a.wav"), 3.0);
+    const QString a = Tone(QStringLiteral("a.wav"), 6.0);
     Drop(grid->viewport(), {a});
     ASSERT_EQ(table->RowCount(), 1);
     auto* bar = window->findChild<PlayerBar*>();
@@ -461,10 +461,21 @@ TEST_F(MainWindowTest, PlayTakesThePositionReportsBackToTheMainWindow)
     bar->playAction()->trigger();
     EXPECT_FALSE(BrowserOwnsPlayer);
     EXPECT_EQ(sld->maximum(), window->playbackEngine().Length());
-    EXPECT_GT(sld->maximum(), 2900);
+    EXPECT_GT(sld->maximum(), 5900);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sld->value() > 0; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lblPos->text() == QStringLiteral("0:00:01"); }, 10000));
     EXPECT_EQ(browser.positions, 0);
+
+    // Dragging the slider holds the reports; letting it go seeks there.
+    sld->setSliderDown(true);
+    EXPECT_FALSE(window->playbackEngine().PositionReports());
+    sld->setValue(4500);
+    QSignalSpy reports(&window->playbackEngine(), &PlaybackEngine::position);
+    sld->setSliderDown(false);
+    EXPECT_TRUE(window->playbackEngine().PositionReports());
+    ASSERT_TRUE(reports.wait(10000));
+    EXPECT_GE(reports.first().first().toLongLong(), 4500);
+    EXPECT_GE(sld->value(), 4500);
 
     bar->stopAction()->trigger();
     EXPECT_EQ(sld->value(), 0);
