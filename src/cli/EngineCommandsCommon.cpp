@@ -52,8 +52,9 @@ int FormatCodeFromName(const QString& name)
 
 void LoadPresetSettings(int outputFormat, EncoderProperties& p, TagChoice& tags)
 {
+    // Only WMA needs the encoder lists, which take a moment to build (each format is tried).
     ConversionEngine catalog;
-    OptionsControls controls(&catalog);
+    OptionsControls controls(outputFormat == OutputFormatCode::Wma ? &catalog : nullptr);
     Options o;
     RegistryRoutines store;
     GetOptions(store, controls, o, nullptr);
