@@ -513,3 +513,29 @@ TEST_F(MainWindowTest, SpaceFlipsTheMarksOfTheSelectedRows)
     EXPECT_EQ(table->CellIcon(2), TaskMark::Marked);
     EXPECT_EQ(table->CellIcon(3), TaskMark::Unmarked);
 }
+
+TEST_F(MainWindowTest, ProgressCellIsABarAsWideAsTheRowsFraction)
+{
+    Drop(grid->viewport(), {Tone(QStringLiteral("a.wav"))});
+    ASSERT_EQ(table->RowCount(), 1);
+    window->applyTitleColours(0x00FF0000, 0x00FFFFFF); // pure blue bars (red in the low byte)
+    table->SetCell(1, TaskColumn::COL_PERCENT, QStringLiteral("0.5"));
+    table->SetCell(1, TaskColumn::Progress, QStringLiteral("50%"));
+    grid->clearSelection();
+    QApplication::processEvents();
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect bar = grid->CellBoundary(1, TaskColumn::Progress).adjusted(2, 2, -2, -1);
+    const int y = bar.top() + 3;
+    auto at = [&](double fraction) { return QColor(shot.pixel(bar.left() + static_cast<int>(bar.width() * fraction), y)); };
+    EXPECT_EQ(QColor(shot.pixel(bar.left(), bar.center().y())), QColor(Qt::black)); // the frame
+    EXPECT_GT(at(0.05).red(), 200);   // the gradient starts near white...
+    EXPECT_LT(at(0.45).red(), 60);    // ...and is nearly the bar colour at its end
+    EXPECT_GT(at(0.45).blue(), 200);
+    EXPECT_EQ(at(0.75), QColor(Qt::white)); // the rest stays empty
+
+    table->SetCell(1, TaskColumn::COL_PERCENT, QStringLiteral("0"));
+    QApplication::processEvents();
+    const QImage empty = grid->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(empty.pixel(bar.left() + bar.width() * 45 / 100, y)), QColor(Qt::white));
+}
