@@ -67,7 +67,8 @@ int RunConvertCommand(const QStringList& arguments)
     AddFormatOptions(parser);
     parser.addPositionalArgument(QStringLiteral("SRC"), QStringLiteral("The file to convert."));
     parser.addPositionalArgument(QStringLiteral("DEST"), QStringLiteral("The file to write."));
-    const QString usage = QStringLiteral("usage: tremolux-cli convert SRC DEST --to wav|mp3|wma|ogg|ape\n") + FormatOptionsHelp();
+    const QString usage = QStringLiteral("usage: tremolux-cli convert SRC DEST --to wav|mp3|wma|ogg|ape\n") + FormatOptionsHelp()
+                        + QStringLiteral("\nWithout --to, the extension of DEST names the format.");
     if (!parse(parser, arguments, QStringLiteral("convert")) || parser.positionalArguments().size() != 2) {
         PrintErr(usage);
         return ExitUsage;
