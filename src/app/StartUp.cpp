@@ -35,7 +35,6 @@ int RunStartUp(QApplication& app)
 {
     QApplication::setApplicationName(QLatin1String(Identity::ProductName));
     QApplication::setApplicationVersion(QLatin1String(Identity::ProductVersion));
-    QApplication::setApplicationDisplayName(QLatin1String(Identity::ApplicationTitle));
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(QApplication::font().pointSizeF());

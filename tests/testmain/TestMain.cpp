@@ -11,6 +11,9 @@ int main(int argc, char** argv)
     // Nothing a test does may touch the user's real program home.
     QTemporaryDir home;
     qputenv("TREMOLUX_HOME", home.path().toUtf8());
+    // Qt's own dialogs keep their state under the configuration folder: keep it out of the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
