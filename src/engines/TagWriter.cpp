@@ -3,6 +3,8 @@
 #include "EncoderProperties.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -119,7 +121,13 @@ bool WriteTags(const QString& path, int outputFormat, const TagSet& tags, Engine
     default:
         return true;
     }
-    if (!saved)
-        failure.set(EngineError::EncoderFailure, QStringLiteral("Cannot write the tags into %1").arg(path));
+    if (!saved) {
+        // TagLib does not say why; a full disk is the likely reason worth telling apart.
+        const QStorageInfo volume(QFileInfo(path).absolutePath());
+        if (volume.isValid() && volume.bytesAvailable() < 1024 * 1024)
+            failure.set(EngineError::DiskFull, QStringLiteral("Not enough disk space to write the tags into %1").arg(path));
+        else
+            failure.set(EngineError::EncoderFailure, QStringLiteral("Cannot write the tags into %1").arg(path));
+    }
     return saved;
 }
