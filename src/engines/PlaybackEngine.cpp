@@ -179,6 +179,14 @@ void PlaybackEngine::feedOutput()
     State& s = *m_state;
     if (!s.playing || !s.sink || !s.output)
         return;
+    if (s.sink->state() == QAudio::StoppedState && s.sink->error() != QAudio::NoError) {
+        // The output went away (the device was unplugged, the sound server ended).
+        s.error = QStringLiteral("The sound output stopped");
+        s.playing = false;
+        s.feed.stop();
+        s.reports.stop();
+        return;
+    }
     // Whole frames only, as much as the output has room for.
     const qsizetype frame = s.sink->format().bytesPerFrame();
     qsizetype room = s.sink->bytesFree();
