@@ -14,7 +14,9 @@ TempOutput::~TempOutput() { discard(); }
 
 bool TempOutput::create(const QString& destination, EngineFailure& failure)
 {
-    const QFileInfo info(destination);
+    // A destination that is a symbolic link keeps being one: the file it points to is replaced.
+    const QFileInfo given(destination);
+    const QFileInfo info(given.isSymLink() && given.exists() ? given.canonicalFilePath() : destination);
     const QString folder = info.absolutePath();
     // The temporary name adds 13 characters; a long name is cut so that it still fits the
     // file system's limit of 255 bytes.

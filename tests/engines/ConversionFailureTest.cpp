@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -153,6 +154,20 @@ TEST(ConversionFailure, ANameAtTheFileSystemsLimitStillConverts)
     const JobEvents ev = convert(f.source, f.dir.filePath(name), OutputFormatCode::Wav);
     ASSERT_EQ(ev.finals, QStringList{QStringLiteral("Done")}) << ev.description.toStdString();
     EXPECT_EQ(WavData(f.dir.filePath(name)), WavData(f.source));
+}
+
+TEST(ConversionFailure, ALinkedDestinationStaysALink)
+{
+    Folder f;
+    QDir(f.dir.path()).mkdir(QStringLiteral("real"));
+    const QString target = f.path("real/out.wav");
+    WriteBytes(target, keep);
+    const QString link = f.path("link.wav");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(convert(f.source, link, OutputFormatCode::Wav).finals, QStringList{QStringLiteral("Done")});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(WavData(target), WavData(f.source));
+    EXPECT_EQ(FolderEntries(f.path("real")), QStringList{QStringLiteral("out.wav")});
 }
 
 TEST(ConversionFailure, AFullDiskIsToldApart)
