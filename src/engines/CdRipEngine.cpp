@@ -184,15 +184,7 @@ void CdRipEngine::Rip()
             return {JobOutcome::Failed, failure};
         return Transcode(*source, properties, TagSet{}, control);
     };
-    m_job->thread.start(
-        this, std::move(body), [this](int percent) { emit Progress(percent); },
-        [this](const JobOutcome& outcome) {
-            switch (outcome.kind) {
-            case JobOutcome::Done: emit Done(); break;
-            case JobOutcome::Stopped: emit Stopped(); break;
-            case JobOutcome::Failed: emit Failed(outcome.failure.code, outcome.failure.text); break;
-            }
-        });
+    StartEngineJob(m_job->thread, this, std::move(body));
 }
 
 void CdRipEngine::Stop() { m_job->thread.requestStop(); }

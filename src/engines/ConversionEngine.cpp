@@ -41,15 +41,7 @@ void ConversionEngine::Convert()
         const TagSet tags = copyTags ? ReadSourceTags(source, decoder->metadata()) : given;
         return Transcode(*decoder, properties, tags, control);
     };
-    m_job->thread.start(
-        this, std::move(body), [this](int percent) { emit Progress(percent); },
-        [this](const JobOutcome& outcome) {
-            switch (outcome.kind) {
-            case JobOutcome::Done: emit Done(); break;
-            case JobOutcome::Stopped: emit Stopped(); break;
-            case JobOutcome::Failed: emit Failed(outcome.failure.code, outcome.failure.text); break;
-            }
-        });
+    StartEngineJob(m_job->thread, this, std::move(body));
 }
 
 void ConversionEngine::Stop() { m_job->thread.requestStop(); }

@@ -59,3 +59,19 @@ private:
     std::unique_ptr<JobControl> m_control;
     bool m_busy = false;
 };
+
+// Starts a job of an engine whose progress and end become its Progress, Done, Stopped and
+// Failed signals.
+template <typename Engine>
+void StartEngineJob(JobThread& thread, Engine* engine, JobThread::Body body)
+{
+    thread.start(
+        engine, std::move(body), [engine](int percent) { emit engine->Progress(percent); },
+        [engine](const JobOutcome& outcome) {
+            switch (outcome.kind) {
+            case JobOutcome::Done: emit engine->Done(); break;
+            case JobOutcome::Stopped: emit engine->Stopped(); break;
+            case JobOutcome::Failed: emit engine->Failed(outcome.failure.code, outcome.failure.text); break;
+            }
+        });
+}
