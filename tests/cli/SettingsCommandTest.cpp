@@ -1,9 +1,9 @@
+#include "testmain/ProcessRun.h"
 #include "testmain/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -16,10 +16,8 @@ struct Result
 
 Result cli(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TREMOLUX_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    const ProcessResult r = RunProcess(QStringLiteral(TREMOLUX_CLI), args);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 
 } // namespace

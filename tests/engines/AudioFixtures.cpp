@@ -1,5 +1,7 @@
 #include "AudioFixtures.h"
 
+#include "testmain/WavWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -15,41 +17,12 @@ extern "C" {
 
 void WriteToneWav(const QString& path, double seconds, int rate, int channels, int bits)
 {
-    const qint64 frames = qint64(seconds * rate);
-    const int bytesPerSample = bits / 8;
-    const quint32 dataBytes = quint32(frames * channels * bytesPerSample);
-    QByteArray out;
-    auto put32 = [&out](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto put16 = [&out](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    out.append("RIFF");
-    put32(36 + dataBytes);
-    out.append("WAVEfmt ");
-    put32(16);
-    put16(1);
-    put16(quint16(channels));
-    put32(quint32(rate));
-    put32(quint32(rate * channels * bytesPerSample));
-    put16(quint16(channels * bytesPerSample));
-    put16(quint16(bits));
-    out.append("data");
-    put32(dataBytes);
     std::mt19937 noise(7);
     std::uniform_real_distribution<double> n(-0.02, 0.02);
-    for (qint64 i = 0; i < frames; ++i) {
+    WritePcmWav(path, qint64(seconds * rate), rate, channels, bits, [&](qint64 i, int c) {
         const double t = double(i) / rate;
-        for (int c = 0; c < channels; ++c) {
-            const double v = 0.3 * std::sin(2 * M_PI * (440.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t) + n(noise);
-            if (bits == 8) {
-                out.append(char(uint8_t(std::lround(128 + v * 127))));
-            } else if (bits == 24) {
-                const int32_t x = int32_t(std::lround(v * 8388607));
-                out.append(char(x & 0xFF)).append(char((x >> 8) & 0xFF)).append(char((x >> 16) & 0xFF));
-            } else {
-                put16(quint16(int16_t(std::lround(v * 32767))));
-            }
-        }
-    }
-    WriteBytes(path, out);
+        return 0.3 * std::sin(2 * M_PI * (440.0 + 110.0 * c) * t) + 0.2 * std::sin(2 * M_PI * 1234.5 * t) + n(noise);
+    });
 }
 
 QByteArray WavData(const QString& path)

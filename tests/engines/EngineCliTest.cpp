@@ -2,6 +2,8 @@
 #include "AudioFixtures.h"
 #include "DiscImage.h"
 
+#include "testmain/ProcessRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -21,15 +23,12 @@ struct Cli
 
     int run(const QStringList& args)
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TREMOLUX_HOME"), home.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TREMOLUX_CLI), args);
-        p.waitForFinished(120000);
-        out = QString::fromUtf8(p.readAllStandardOutput());
-        err = QString::fromUtf8(p.readAllStandardError());
-        exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const ProcessResult r = RunProcess(QStringLiteral(TREMOLUX_CLI), args, env);
+        out = QString::fromUtf8(r.out);
+        err = QString::fromUtf8(r.err);
+        exitCode = r.exitCode;
         return exitCode;
     }
 };

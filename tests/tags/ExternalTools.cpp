@@ -1,22 +1,11 @@
 #include "ExternalTools.h"
 
-#include <QProcess>
 
 namespace ExternalTools {
 
 Result Run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    Result result;
-    if (!process.waitForStarted(10000))
-        return result;
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProcess(program, arguments, QProcessEnvironment::systemEnvironment(), 60000);
 }
 
 QString MutagenPython()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testmain/ProcessRun.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,12 +12,7 @@ namespace ExternalTools {
 // A Python interpreter that can import mutagen, or empty text.
 QString MutagenPython();
 
-struct Result
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Result = ProcessResult;
 
 Result Run(const QString& program, const QStringList& arguments);
 

@@ -1,5 +1,6 @@
 #include "TestAudio.h"
 
+#include "testmain/ProcessRun.h"
 #include "testmain/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,8 @@ struct Result
 
 Result cli(const QStringList& arguments)
 {
-    QProcess p;
-    p.start(QStringLiteral(TREMOLUX_CLI), arguments);
-    Result r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const ProcessResult r = RunProcess(QStringLiteral(TREMOLUX_CLI), arguments);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
 
 void setOption(const char* subkey, const char* name, const QString& value)
